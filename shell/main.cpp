@@ -1,0 +1,19 @@
+#include "shell/menu.h"
+#include "shell/windows.h"
+#include "toolkit/program.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("psytest"));
+    shell::setUpApplication();
+
+    tk::Program program;
+    shell::addWindows(program);
+    QObject::connect(&program, &tk::Program::ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    program.start(shell::MainMenu::Name);
+    return app.exec();
+}

@@ -1,0 +1,17 @@
+#include "navigation.h"
+
+#include "toolkit/program.h"
+
+namespace shell {
+
+void switchTo(tk::Form &current, QStringView next)
+{
+    tk::Window *target = current.program().window(next);
+    if (!target)
+        return;
+    target->setEnabled(true);
+    current.window().unload();
+    target->show();
+}
+
+} // namespace shell

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringView>
+
+namespace tk {
+class Form;
+}
+
+namespace shell {
+
+// Replaces the current window by the named one: the next window is loaded
+// while still hidden, the current one unloaded, and only then the next one
+// shown, so that exactly one window is visible and the run never runs out of
+// loaded windows in between. Does nothing if there is no such window.
+void switchTo(tk::Form &current, QStringView next);
+
+} // namespace shell

@@ -1,0 +1,23 @@
+#include "testwindow.h"
+
+#include "menu.h"
+#include "navigation.h"
+
+namespace shell {
+
+TestWindow::TestWindow(tk::Program &program, const tk::WindowDesign &design)
+    : tk::Form(program, design)
+{
+    Q_ASSERT(design.border == TestBorder);
+}
+
+void TestWindow::bindEvents()
+{
+    tk::CommandButton *endTest = command(u"Command1");
+    Q_ASSERT_X(endTest && endTest->caption() == QStringView(EndTestCaption), "shell::TestWindow",
+               "every test window has its End-test button");
+    on(endTest, &tk::CommandButton::clicked, [this] { switchTo(*this, MainMenu::Name); });
+    bindTest();
+}
+
+} // namespace shell

@@ -1,0 +1,47 @@
+#include "choicetest.h"
+
+namespace single_question {
+
+namespace {
+
+QString optionName(qsizetype index)
+{
+    return u"Option" + QString::number(index + 1);
+}
+
+} // namespace
+
+ChoiceTest::ChoiceTest(tk::Program &program, const ChoiceTestData &data)
+    : shell::TestWindow(program, data.design)
+    , m_data(data)
+{
+}
+
+QList<tk::ShownText> ChoiceTest::shownTexts() const
+{
+    QList<tk::ShownText> texts{{QStringLiteral("Label1"), m_data.intro.toString()}};
+    if (!m_data.question.isEmpty())
+        texts.append({QStringLiteral("Label2"), m_data.question.toString()});
+    for (QStringView analysis : m_data.analyses)
+        texts.append({m_data.analysisLabel.toString(), analysis.toString()});
+    return texts;
+}
+
+void ChoiceTest::bindTest()
+{
+    tk::Label *analysisLabel = label(m_data.analysisLabel);
+    for (qsizetype index = 0; index < qsizetype(m_data.analyses.size()); ++index) {
+        const QString analysis = m_data.analyses[index].toString();
+        on(option(optionName(index)), &tk::OptionButton::clicked,
+           [analysisLabel, analysis] { analysisLabel->setCaption(analysis); });
+    }
+}
+
+void ChoiceTest::onLoad()
+{
+    label(u"Label1")->setCaption(m_data.intro.toString());
+    if (!m_data.question.isEmpty())
+        label(u"Label2")->setCaption(m_data.question.toString());
+}
+
+} // namespace single_question

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/testwindow.h"
+
+#include <span>
+
+namespace single_question {
+
+// A choice test: an introduction (and on some windows a question), a frame
+// of options Option1 to OptionN, and an analysis label that shows analysis k
+// when option k is chosen. The windows of the family differ only in this.
+struct ChoiceTestData
+{
+    const tk::WindowDesign &design;
+    QStringView intro; // shown in Label1
+    QStringView question; // shown in Label2; empty where the window has none
+    QStringView analysisLabel;
+    std::span<const QStringView> analyses; // one per option, in option order
+};
+
+class ChoiceTest : public shell::TestWindow
+{
+    Q_OBJECT
+public:
+    ChoiceTest(tk::Program &program, const ChoiceTestData &data);
+
+    QList<tk::ShownText> shownTexts() const override;
+
+private:
+    void bindTest() override;
+    void onLoad() override;
+
+    const ChoiceTestData &m_data;
+};
+
+// Tests C, D, E and F.
+extern const ChoiceTestData form4;
+extern const ChoiceTestData form5;
+extern const ChoiceTestData form6;
+extern const ChoiceTestData form7;
+
+} // namespace single_question

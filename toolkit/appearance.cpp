@@ -1,0 +1,214 @@
+#include "appearance.h"
+
+#include "controls.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+namespace tk {
+
+namespace {
+
+// Fusion everywhere: the layouts are fixed in pixels and need one set of metrics.
+class Style : public QProxyStyle
+{
+public:
+    Style()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        switch (metric) {
+        // Option buttons are laid out 13 pixels high with the caption close by.
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return 13;
+        case PM_RadioButtonLabelSpacing:
+            return 4;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+// Qt's own interface toggles a radio button without a click, which would
+// bypass the Click event; ours chooses it as the user would.
+class OptionAccessible : public QAccessibleWidget
+{
+public:
+    explicit OptionAccessible(OptionButton *option)
+        : QAccessibleWidget(option, QAccessible::RadioButton)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == toggleAction() || action == pressAction()) {
+            if (button()->isEnabled())
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    OptionButton *button() const { return static_cast<OptionButton *>(widget()); }
+};
+
+// A label with a Click handler reads and presses like a link.
+class LinkAccessible : public QAccessibleWidget
+{
+public:
+    explicit LinkAccessible(Label *label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return label()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction()) {
+            if (label()->isEnabled())
+                label()->activate();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    Label *label() const { return static_cast<Label *>(widget()); }
+};
+
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
+{
+    if (auto *option = qobject_cast<OptionButton *>(object))
+        return new OptionAccessible(option);
+    if (auto *label = qobject_cast<Label *>(object); label && label->isActivatable())
+        return new LinkAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
+QStringList textFontFamilies()
+{
+    return {
+        QStringLiteral("AR PL UMing TW"), // Debian: fonts-arphic-uming
+        QStringLiteral("AR PL UMing HK"),
+        QStringLiteral("PMingLiU"), // Windows
+        QStringLiteral("MingLiU"),
+        QStringLiteral("LiSong Pro"), // macOS
+        QStringLiteral("Apple LiSung"),
+        QStringLiteral("Noto Serif CJK TC"),
+        QStringLiteral("Noto Sans CJK TC"),
+    };
+}
+
+bool hasTextFont()
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : textFontFamilies()) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QFont fontFor(const Font &font)
+{
+    QFont result;
+    result.setFamilies(textFontFamilies());
+    result.setPixelSize(qRound(font.points * 96.0 / 72.0));
+    result.setBold(font.bold);
+    result.setUnderline(font.underline);
+    return result;
+}
+
+QColor colourFor(Colour colour)
+{
+    const QPalette palette = QApplication::palette();
+    if (colour == DefaultColour)
+        return palette.color(QPalette::WindowText);
+    if (colour & 0x80000000u) {
+        switch (colour & 0xFFu) {
+        case 0x0D: // highlight
+            return palette.color(QPalette::Highlight);
+        case 0x0E: // highlighted text
+            return palette.color(QPalette::HighlightedText);
+        case 0x05: // window background
+            return palette.color(QPalette::Window);
+        default: // window text, button text and the rest
+            return palette.color(QPalette::WindowText);
+        }
+    }
+    return QColor(int(colour & 0xFFu), int((colour >> 8) & 0xFFu), int((colour >> 16) & 0xFFu));
+}
+
+void applyAppearance(QWidget &widget, Colour foreColour, const Font &font)
+{
+    // Every role is set, so that nothing is inherited from a frame's colours.
+    const QPalette base = QApplication::palette();
+    QPalette palette = base;
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, role,
+                             foreColour == DefaultColour ? base.color(group, role)
+                                                         : colourFor(foreColour));
+        }
+        palette.setColor(QPalette::Disabled, role, base.color(QPalette::Disabled, role));
+    }
+    widget.setPalette(palette);
+    widget.setFont(fontFor(font));
+}
+
+void installAppearance()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QApplication::setStyle(new Style);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setFont(fontFor(DefaultFont));
+    QAccessible::installFactory(&accessibleFor);
+}
+
+} // namespace tk

@@ -1,0 +1,233 @@
+#include "controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <qdrawutil.h>
+
+namespace tk {
+
+namespace {
+
+bool isActivationKey(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Label::Label(QWidget *parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText); // captions are never markup
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+    setMargin(0);
+    setIndent(0);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    setText(caption);
+}
+
+void Label::setActivatable(bool activatable)
+{
+    m_activatable = activatable;
+    setFocusPolicy(activatable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Label::activate()
+{
+    emit clicked();
+}
+
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = std::exchange(m_pressed, false);
+    QLabel::mouseReleaseEvent(event);
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void Label::keyPressEvent(QKeyEvent *event)
+{
+    if (m_activatable && isActivationKey(event)) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!m_activatable || !hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    const QRect text = fontMetrics().boundingRect(contentsRect(), int(alignment()) | Qt::TextWordWrap,
+                                                  this->text());
+    option.rect = text.adjusted(-1, 0, 1, 0) & rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+OptionButton::OptionButton(QWidget *parent)
+    : QRadioButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void OptionButton::setCaption(const QString &caption)
+{
+    setText(caption);
+    fitCaption();
+}
+
+void OptionButton::setValue(bool value)
+{
+    if (value == isChecked())
+        return;
+    if (value) {
+        setChecked(true);
+        return;
+    }
+    // An exclusive group refuses to uncheck its checked member.
+    const bool exclusive = autoExclusive();
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(exclusive);
+}
+
+void OptionButton::setDesignedGeometry(const QRect &rect)
+{
+    m_designed = rect;
+    setGeometry(rect);
+    fitCaption();
+}
+
+// Our fonts are not the ones the layout was drawn with: where a caption would
+// be cut, the button grows to the right, never past its container.
+void OptionButton::fitCaption()
+{
+    if (!m_designed.isValid())
+        return;
+    int width = m_designed.width();
+    const int wanted = sizeHint().width();
+    if (wanted > width && parentWidget())
+        width = std::max(width, std::min(wanted, parentWidget()->width() - m_designed.x() - 1));
+    setGeometry(QRect(m_designed.topLeft(), QSize(width, m_designed.height())));
+}
+
+bool OptionButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+CommandButton::CommandButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+ListBox::ListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QListWidget::itemClicked, this, &ListBox::clicked);
+}
+
+void ListBox::addItem(const QString &text)
+{
+    QListWidget::addItem(text);
+}
+
+int ListBox::listIndex() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    const int before = listIndex();
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (before < 0 && arrow && count() > 0) {
+        // The first arrow key selects the item that has the focus mark.
+        event->accept();
+        setCurrentRow(std::max(currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+    } else {
+        QListWidget::keyPressEvent(event);
+    }
+    if (listIndex() != before && listIndex() >= 0)
+        emit clicked();
+}
+
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QLineEdit::textChanged, this, &TextBox::changed);
+}
+
+Frame::Frame(QWidget *parent)
+    : QGroupBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Frame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    // An etched box whose top edge runs through the middle of the caption.
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1,
+                   0);
+
+    if (title().isEmpty())
+        return;
+    const QRect caption = captionRect();
+    painter.fillRect(caption, palette().window());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::WindowText));
+    painter.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+}
+
+QRect Frame::captionRect() const
+{
+    const QFontMetrics metrics(font());
+    return {CaptionIndent, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding,
+            metrics.height()};
+}
+
+} // namespace tk

@@ -1,0 +1,139 @@
+#pragma once
+
+// The window model. Every window is known by its name and exists once (a
+// Window, made on first reference). Loading it builds a fresh Form from the
+// window's static design: its widget, its controls and the state that its
+// code keeps, and then raises Load, all while it is still hidden. Unloading
+// destroys that Form again, deferred, so that a handler of the window may
+// unload it and carry on. Nothing of one load survives into the next. The
+// run ends when no window is loaded any more (see Program).
+
+#include "controls.h"
+#include "design.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace tk {
+
+class Form;
+class Program;
+class Window;
+
+// A text that a window may show, and where: every text of every control
+// in every state, so that checks can prove that all of them fit. A text
+// with no control (a passing notice, say) only needs its glyphs.
+struct ShownText
+{
+    QString control;
+    QString text;
+};
+
+// The top-level widget of a loaded window.
+class FormWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FormWidget(Form &form);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Form &m_form;
+};
+
+// The code of one loaded window. Subclasses hold the window's state as
+// members and connect their handlers in bindEvents().
+class Form : public QObject
+{
+    Q_OBJECT
+public:
+    Form(Program &program, const WindowDesign &design);
+    ~Form() override;
+
+    const WindowDesign &design() const { return m_design; }
+    QString name() const { return m_design.name.toString(); }
+    Program &program() const { return m_program; }
+    Window &window() const { return *m_window; }
+    FormWidget *widget() const { return m_widget.get(); }
+
+    QWidget *control(QStringView name) const;
+    Label *label(QStringView name) const;
+    OptionButton *option(QStringView name) const;
+    CommandButton *command(QStringView name) const;
+    ListBox *list(QStringView name) const;
+    TextBox *textBox(QStringView name) const;
+    Frame *frame(QStringView name) const;
+    // Controls in keyboard order.
+    const QList<QWidget *> &tabOrder() const { return m_tabOrder; }
+
+    // Every text this window can show, for the fit and glyph checks.
+    virtual QList<ShownText> shownTexts() const = 0;
+
+protected:
+    // Connect the handlers of the freshly built controls.
+    virtual void bindEvents() { }
+    // The Load event.
+    virtual void onLoad() { }
+
+    // Connects a handler for as long as this load lasts.
+    template<typename Sender, typename Signal, typename Handler>
+    void on(Sender *sender, Signal signal, Handler &&handler)
+    {
+        connect(sender, signal, m_handlers, std::forward<Handler>(handler));
+    }
+
+private:
+    friend class Window;
+    void build();
+    void buildControl(const ControlDesign &control);
+    void disconnectHandlers();
+    void focusFirst();
+
+    Program &m_program;
+    Window *m_window = nullptr;
+    const WindowDesign &m_design;
+    std::unique_ptr<FormWidget> m_widget;
+    QObject *m_handlers = nullptr; // owns every handler connection of this load
+    QHash<QString, QWidget *> m_controls;
+    QList<QWidget *> m_tabOrder;
+    bool m_shown = false;
+};
+
+// A window by name: one instance for the whole run, loaded and unloaded at will.
+class Window : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = std::function<std::unique_ptr<Form>(Program &)>;
+
+    Window(Program &program, const QString &name, Factory factory);
+    ~Window() override;
+
+    QString name() const { return m_name; }
+    bool isLoaded() const { return m_form != nullptr; }
+    Form *form() const { return m_form; }
+    bool isVisible() const;
+
+    // true loads an unloaded window (hidden) and raises its Load.
+    void setEnabled(bool enabled);
+    // Modeless: shows and activates the window, returns at once.
+    void show();
+    // Destroys the loaded window; its running handler may carry on.
+    void unload();
+
+private:
+    Program &m_program;
+    QString m_name;
+    Factory m_factory;
+    Form *m_form = nullptr;
+    QList<QPointer<Form>> m_dying; // unloaded, not yet destroyed
+};
+
+} // namespace tk

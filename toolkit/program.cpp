@@ -1,0 +1,122 @@
+#include "program.h"
+
+#include "appearance.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+
+namespace tk {
+
+void Services::messageBox(QWidget *owner, const QString &text, MessageStyle style,
+                          const QString &title)
+{
+    QMessageBox box(style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool Services::openAddress(const QUrl &address)
+{
+    return QDesktopServices::openUrl(address);
+}
+
+Program::Program(std::unique_ptr<Services> services, QObject *parent)
+    : QObject(parent)
+    , m_services(services ? std::move(services) : std::make_unique<Services>())
+{
+    installAppearance();
+}
+
+Program::~Program()
+{
+    end();
+    m_windows.clear();
+}
+
+void Program::addWindow(const QString &name, Window::Factory factory)
+{
+    m_windows[name].factory = std::move(factory);
+}
+
+QStringList Program::windowNames() const
+{
+    QStringList names;
+    for (const auto &[name, entry] : m_windows)
+        names.append(name);
+    return names;
+}
+
+Window *Program::window(QStringView name)
+{
+    const auto found = m_windows.find(name.toString());
+    if (found == m_windows.end())
+        return nullptr;
+    Entry &entry = found->second;
+    if (!entry.window)
+        entry.window = std::make_unique<Window>(*this, found->first, entry.factory);
+    return entry.window.get();
+}
+
+void Program::start(QStringView name)
+{
+    Window *first = window(name);
+    Q_ASSERT(first);
+    first->setEnabled(true);
+    first->show();
+}
+
+void Program::end()
+{
+    if (m_ended || m_ending)
+        return;
+    m_ending = true;
+    for (auto &[name, entry] : m_windows) {
+        if (entry.window)
+            entry.window->unload();
+    }
+    m_ending = false;
+    m_ended = true;
+    emit ended();
+}
+
+int Program::loadedCount() const
+{
+    int count = 0;
+    for (const auto &[name, entry] : m_windows)
+        count += entry.window && entry.window->isLoaded();
+    return count;
+}
+
+int Program::visibleCount() const
+{
+    int count = 0;
+    for (const auto &[name, entry] : m_windows)
+        count += entry.window && entry.window->isVisible();
+    return count;
+}
+
+void Program::setServices(std::unique_ptr<Services> services)
+{
+    m_services = services ? std::move(services) : std::make_unique<Services>();
+}
+
+void Program::noteLoaded(const Window &window)
+{
+    emit windowLoaded(window.name());
+}
+
+void Program::noteUnloaded(const Window &window)
+{
+    emit windowUnloaded(window.name());
+    if (!m_ending && !m_ended && loadedCount() == 0) {
+        m_ended = true;
+        emit ended();
+    }
+}
+
+void Program::noteShown(const Window &window)
+{
+    emit windowShown(window.name());
+}
+
+} // namespace tk

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "form.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+
+namespace tk {
+
+enum class MessageStyle {
+    Critical = 16, // stop icon, OK only
+};
+
+// What the program asks of the system beyond its own windows. Tests replace
+// it, so that nothing blocks on a dialog or starts a browser.
+class Services
+{
+public:
+    virtual ~Services() = default;
+    // Modal; returns when the user has dismissed it.
+    virtual void messageBox(QWidget *owner, const QString &text, MessageStyle style,
+                            const QString &title);
+    // Hands the address to the program registered for it; false when no
+    // such program could be started.
+    virtual bool openAddress(const QUrl &address);
+};
+
+// The windows of one run of the program, by name.
+class Program : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Program(std::unique_ptr<Services> services = {}, QObject *parent = nullptr);
+    ~Program() override;
+
+    void addWindow(const QString &name, Window::Factory factory);
+    QStringList windowNames() const;
+    // The window of that name, made on first reference; null if there is none.
+    Window *window(QStringView name);
+
+    // Loads the start window and shows it.
+    void start(QStringView name);
+    // Ends the run at once: every window is unloaded and no handler runs again.
+    void end();
+    bool hasEnded() const { return m_ended; }
+
+    int loadedCount() const;
+    int visibleCount() const;
+
+    Services &services() const { return *m_services; }
+    void setServices(std::unique_ptr<Services> services);
+
+signals:
+    void windowLoaded(const QString &name);
+    void windowUnloaded(const QString &name);
+    void windowShown(const QString &name);
+    // No window is left: the event loop should stop.
+    void ended();
+
+private:
+    friend class Window;
+    void noteLoaded(const Window &window);
+    void noteUnloaded(const Window &window);
+    void noteShown(const Window &window);
+
+    struct Entry
+    {
+        Window::Factory factory;
+        std::unique_ptr<Window> window;
+    };
+    std::map<QString, Entry> m_windows;
+    std::unique_ptr<Services> m_services;
+    bool m_ending = false;
+    bool m_ended = false;
+};
+
+} // namespace tk
