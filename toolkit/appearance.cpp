@@ -82,13 +82,19 @@ private:
     OptionButton *button() const { return static_cast<OptionButton *>(widget()); }
 };
 
-// A label with a Click handler reads and presses like a link.
-class LinkAccessible : public QAccessibleWidget
+// A label reads as its caption; one with a Click handler reads and presses
+// like a link. Asked each time, since the handler comes after the label.
+class LabelAccessible : public QAccessibleWidget
 {
 public:
-    explicit LinkAccessible(Label *label)
-        : QAccessibleWidget(label, QAccessible::Link)
+    explicit LabelAccessible(Label *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
     {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return label()->isActivatable() ? QAccessible::Link : QAccessible::StaticText;
     }
 
     QString text(QAccessible::Text t) const override
@@ -100,12 +106,14 @@ public:
 
     QStringList actionNames() const override
     {
+        if (!label()->isActivatable())
+            return QAccessibleWidget::actionNames();
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction()) {
+        if (action == pressAction() && label()->isActivatable()) {
             if (label()->isEnabled())
                 label()->activate();
             return;
@@ -121,8 +129,8 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 {
     if (auto *option = qobject_cast<OptionButton *>(object))
         return new OptionAccessible(option);
-    if (auto *label = qobject_cast<Label *>(object); label && label->isActivatable())
-        return new LinkAccessible(label);
+    if (auto *label = qobject_cast<Label *>(object))
+        return new LabelAccessible(label);
     return nullptr;
 }
 

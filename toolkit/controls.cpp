@@ -140,6 +140,14 @@ bool OptionButton::hitButton(const QPoint &pos) const
     return rect().contains(pos);
 }
 
+// Qt makes an exclusive group a single tab stop by taking the others out of
+// the tab chain whenever one gets the focus; here every option keeps its
+// place in the keyboard order, so that Tab reaches each one.
+void OptionButton::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event); // NOLINT(bugprone-parent-virtual-call)
+}
+
 CommandButton::CommandButton(QWidget *parent)
     : QPushButton(parent)
 {

@@ -64,6 +64,7 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void fitCaption();

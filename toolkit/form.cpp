@@ -247,7 +247,6 @@ void Window::show()
         m_form->focusFirst();
     m_form->m_shown = true;
     widget->show();
-    widget->raise();
     widget->activateWindow();
     m_program.noteShown(*this);
 }

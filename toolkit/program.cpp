@@ -57,6 +57,12 @@ Window *Program::window(QStringView name)
     return entry.window.get();
 }
 
+Window *Program::existingWindow(QStringView name) const
+{
+    const auto found = m_windows.find(name.toString());
+    return found == m_windows.end() ? nullptr : found->second.window.get();
+}
+
 void Program::start(QStringView name)
 {
     Window *first = window(name);

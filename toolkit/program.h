@@ -40,6 +40,8 @@ public:
     QStringList windowNames() const;
     // The window of that name, made on first reference; null if there is none.
     Window *window(QStringView name);
+    // The window of that name if it has been referenced already.
+    Window *existingWindow(QStringView name) const;
 
     // Loads the start window and shows it.
     void start(QStringView name);

@@ -1,0 +1,84 @@
+#pragma once
+
+// Shared by the in-process tests: services that record instead of acting,
+// and a program run driven through its real widgets.
+
+#include "toolkit/program.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace testsupport {
+
+struct MessageRecord
+{
+    QString text;
+    tk::MessageStyle style;
+    QString title;
+};
+
+class FakeServices : public tk::Services
+{
+public:
+    void messageBox(QWidget *, const QString &text, tk::MessageStyle style,
+                    const QString &title) override
+    {
+        messages.append({text, style, title});
+    }
+    bool openAddress(const QUrl &address) override
+    {
+        addresses.append(address);
+        return openSucceeds;
+    }
+
+    QList<MessageRecord> messages;
+    QList<QUrl> addresses;
+    bool openSucceeds = true;
+};
+
+// One run of the program with every window, started at the menu.
+class Run
+{
+public:
+    Run();
+    ~Run();
+
+    tk::Program &program() { return *m_program; }
+    FakeServices &services() { return *m_services; }
+
+    // The loaded window of that name, or null.
+    tk::Form *form(QStringView name) const;
+    QWidget *widget(QStringView name) const;
+    // The only visible window; null when none or more than one is visible.
+    tk::Form *visibleForm() const;
+
+    // Opens a test from the menu by clicking its option; returns the test window.
+    tk::Form *openTest(int letterIndex);
+    // Clicks the End-test button of the visible test window.
+    void endTest();
+
+    // Waits for the visible window to take the keyboard.
+    void waitUntilActive() const;
+
+    // Destroys what unloading left for later.
+    static void flushDeletes();
+
+private:
+    std::unique_ptr<tk::Program> m_program;
+    FakeServices *m_services = nullptr;
+};
+
+// Clicks a control in the middle of its rectangle, or at pos.
+void click(QWidget *widget, QPoint pos = {});
+
+QAccessibleInterface *accessible(QWidget *widget);
+
+// Drops the offscreen platform's complaints about what it cannot do, so that
+// the logs show only what matters. Call from initTestCase(), after Qt Test
+// has put its own message handler in place.
+void quietOffscreenWarnings();
+
+} // namespace testsupport
