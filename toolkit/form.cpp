@@ -79,6 +79,11 @@ void Form::build()
                      [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
     for (const ControlDesign *control : ordered)
         m_tabOrder.append(m_controls.value(control->name.toString()));
+}
+
+// After the handlers are bound: a control with a handler may take the focus.
+void Form::chainTabOrder()
+{
     QWidget *previous = nullptr;
     for (QWidget *control : std::as_const(m_tabOrder)) {
         if (!(control->focusPolicy() & Qt::TabFocus))
@@ -228,6 +233,7 @@ void Window::setEnabled(bool enabled)
         form->build();
         m_form = form.release();
         m_form->bindEvents();
+        m_form->chainTabOrder();
         m_form->onLoad();
         m_program.noteLoaded(*this);
     }

@@ -93,6 +93,7 @@ private:
     friend class Window;
     void build();
     void buildControl(const ControlDesign &control);
+    void chainTabOrder();
     void disconnectHandlers();
     void focusFirst();
 

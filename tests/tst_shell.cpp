@@ -1,0 +1,295 @@
+// Start-up, the menu, switching between windows and the end of the run.
+
+#include "testsupport.h"
+
+#include "shell/menu.h"
+
+#include <QSignalSpy>
+#include <QToolTip>
+
+using namespace testsupport;
+using shell::MainMenu;
+
+namespace {
+
+// Letters whose windows exist, with their option index on the menu.
+QList<int> builtLetters(tk::Program &program)
+{
+    QList<int> letters;
+    const QStringList windows = MainMenu::testWindows();
+    for (int index = 0; index < windows.size(); ++index) {
+        if (program.windowNames().contains(windows[index]))
+            letters.append(index);
+    }
+    return letters;
+}
+
+QStringList checkedOptions(tk::Form *menu)
+{
+    QStringList checked;
+    for (int k = 1; k <= 10; ++k) {
+        if (menu->option(QString(u"Option" + QString::number(k)))->isChecked())
+            checked.append(QString::number(k));
+    }
+    return checked;
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quietOffscreenWarnings(); }
+
+    void startsWithTheMenuAlone()
+    {
+        Run run;
+        tk::Form *menu = run.visibleForm();
+        QVERIFY(menu);
+        QCOMPARE(menu->name(), MainMenu::Name.toString());
+        QCOMPARE(run.program().loadedCount(), 1);
+        for (const QString &name : MainMenu::testWindows())
+            QCOMPARE(run.program().existingWindow(name), nullptr);
+        QVERIFY(checkedOptions(menu).isEmpty());
+        QCOMPARE(QApplication::focusWidget(), menu->option(u"Option1"));
+    }
+
+    void menuIsAnOrdinaryWindowWhoseControlsStayPut()
+    {
+        Run run;
+        QWidget *menu = run.widget(MainMenu::Name);
+        QCOMPARE(menu->windowTitle(), QStringLiteral("心理測驗"));
+        QCOMPARE(menu->geometry(), QRect(159, 116, 426, 377));
+        const Qt::WindowFlags flags = menu->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(!(flags & Qt::CustomizeWindowHint)); // minimise, maximise and close as usual
+        QVERIFY(menu->minimumSize() != menu->maximumSize());
+
+        QHash<QString, QRect> before;
+        for (QWidget *child : menu->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            before.insert(child->objectName(), child->geometry());
+        menu->resize(900, 700);
+        menu->showMaximized();
+        QCoreApplication::processEvents();
+        for (QWidget *child : menu->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QCOMPARE(child->geometry(), before.value(child->objectName()));
+    }
+
+    void switchingKeepsExactlyOneWindowInTheDesignedOrder_data()
+    {
+        QTest::addColumn<int>("letter");
+        Run run;
+        for (int letter : builtLetters(run.program()))
+            QTest::newRow(qPrintable(MainMenu::testWindows().at(letter))) << letter;
+    }
+    void switchingKeepsExactlyOneWindowInTheDesignedOrder()
+    {
+        QFETCH(int, letter);
+        const QString test = MainMenu::testWindows().at(letter);
+        const QString menu = MainMenu::Name.toString();
+        Run run;
+        QStringList trace;
+        bool nextHiddenWhileCurrentLoaded = true;
+        tk::Program &program = run.program();
+        connect(&program, &tk::Program::windowLoaded, &program, [&](const QString &name) {
+            trace.append(u"load " + name);
+            // Loaded, still hidden, while the window it replaces is still there.
+            nextHiddenWhileCurrentLoaded &= !program.window(name)->isVisible()
+                                            && program.loadedCount() == 2;
+        });
+        connect(&program, &tk::Program::windowUnloaded, &program,
+                [&](const QString &name) { trace.append(u"unload " + name); });
+        connect(&program, &tk::Program::windowShown, &program,
+                [&](const QString &name) { trace.append(u"show " + name); });
+        QSignalSpy ended(&program, &tk::Program::ended);
+
+        tk::Form *opened = run.openTest(letter);
+        QVERIFY(opened);
+        QCOMPARE(trace, (QStringList{u"load " + test, u"unload " + menu, u"show " + test}));
+        QCOMPARE(run.visibleForm(), opened);
+        QCOMPARE(run.form(menu), nullptr);
+        QCOMPARE(QApplication::focusWidget(), opened->command(u"Command1"));
+
+        trace.clear();
+        run.endTest();
+        QCOMPARE(trace, (QStringList{u"load " + menu, u"unload " + test, u"show " + menu}));
+        tk::Form *back = run.visibleForm();
+        QVERIFY(back && back->name() == menu);
+        QVERIFY(checkedOptions(back).isEmpty());
+        QCOMPARE(back->widget()->geometry(), QRect(159, 116, 426, 377));
+        QVERIFY(nextHiddenWhileCurrentLoaded);
+        QCOMPARE(ended.count(), 0);
+        Run::flushDeletes();
+        QCOMPARE(program.window(test)->isLoaded(), false);
+    }
+
+    void testWindowsShareTheFixedFrame()
+    {
+        Run run;
+        for (int letter : builtLetters(run.program())) {
+            tk::Form *test = run.openTest(letter);
+            QVERIFY(test);
+            QWidget *window = test->widget();
+            const Qt::WindowFlags flags = window->windowFlags();
+            QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool); // no taskbar entry
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QCOMPARE(window->minimumSize(), window->maximumSize());
+            QVERIFY(!window->windowIcon().isNull());
+            QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+            QCOMPARE(test->command(u"Command1")->caption(), QStringLiteral("結束測驗"));
+            run.endTest();
+        }
+    }
+
+    void reopeningATestStartsAfresh()
+    {
+        Run run;
+        const QList<int> letters = builtLetters(run.program());
+        QVERIFY(!letters.isEmpty());
+        const int letter = letters.first();
+        tk::Form *first = run.openTest(letter);
+        QPointer<tk::Form> firstPointer = first;
+        click(first->option(u"Option2"));
+        run.endTest();
+        Run::flushDeletes();
+        QVERIFY(!firstPointer);
+
+        tk::Form *second = run.openTest(letter);
+        for (tk::OptionButton *option : second->widget()->findChildren<tk::OptionButton *>())
+            QVERIFY(!option->isChecked());
+    }
+
+    void lettersWithoutAWindowLeaveTheMenuAsItIs()
+    {
+        Run run;
+        const QStringList windows = MainMenu::testWindows();
+        for (int letter = 0; letter < windows.size(); ++letter) {
+            if (run.program().windowNames().contains(windows[letter]))
+                continue;
+            tk::Form *menu = run.form(MainMenu::Name);
+            click(menu->option(QString(u"Option" + QString::number(letter + 1))));
+            QCOMPARE(run.visibleForm(), menu);
+            QCOMPARE(run.program().loadedCount(), 1);
+        }
+    }
+
+    void keyboardAloneReachesEveryControlAndOpensATest()
+    {
+        Run run;
+        tk::Form *menu = run.form(MainMenu::Name);
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int step = 0; step < 13; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.append(QApplication::focusWidget()->objectName());
+        }
+        const QStringList expected = QStringLiteral(
+            "Option1 Option2 Option3 Option4 Option5 Option6 Option7 Option8 Option9 Option10 "
+            "Command1 Label14 Label15 Option1").split(u' ');
+        QCOMPARE(order, expected);
+        QVERIFY(checkedOptions(menu).isEmpty()); // focus alone chose nothing
+
+        const QList<int> letters = builtLetters(run.program());
+        const int letter = letters.first();
+        for (int step = 0; step < letter; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        run.waitUntilActive();
+        tk::Form *test = run.visibleForm();
+        QVERIFY(test && test->name() == MainMenu::testWindows().at(letter));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        run.waitUntilActive();
+        QCOMPARE(run.visibleForm()->name(), MainMenu::Name.toString());
+    }
+
+    void closeButtonEndsTheRunAtOnce()
+    {
+        Run run;
+        QSignalSpy ended(&run.program(), &tk::Program::ended);
+        click(run.form(MainMenu::Name)->command(u"Command1"));
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(run.program().loadedCount(), 0);
+        QCOMPARE(run.program().visibleCount(), 0);
+    }
+
+    void titleBarCloseOfAnyWindowEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("inATest");
+        QTest::newRow("menu") << false;
+        QTest::newRow("test window") << true;
+    }
+    void titleBarCloseOfAnyWindowEndsTheRun()
+    {
+        QFETCH(bool, inATest);
+        Run run;
+        QSignalSpy ended(&run.program(), &tk::Program::ended);
+        if (inATest)
+            QVERIFY(run.openTest(builtLetters(run.program()).first()));
+        run.visibleForm()->widget()->close();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(run.program().loadedCount(), 0); // the menu does not come back
+        QCOMPARE(run.program().visibleCount(), 0);
+    }
+
+    void contactLabelsOpenExactlyWhatTheyShow_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("home page") << "Label14" << "" << false;
+        QTest::newRow("e-mail") << "Label15" << "mailto:" << false;
+        QTest::newRow("home page, keyboard") << "Label14" << "" << true;
+        QTest::newRow("e-mail, keyboard") << "Label15" << "mailto:" << true;
+    }
+    void contactLabelsOpenExactlyWhatTheyShow()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, prefix);
+        QFETCH(bool, byKeyboard);
+        Run run;
+        tk::Form *menu = run.form(MainMenu::Name);
+        tk::Label *contact = menu->label(label);
+        QCOMPARE(contact->cursor().shape(), Qt::PointingHandCursor);
+        if (byKeyboard) {
+            contact->setFocus();
+            QTest::keyClick(contact, Qt::Key_Return);
+        } else {
+            click(contact);
+        }
+        QCOMPARE(run.services().addresses.size(), 1);
+        const QUrl opened = run.services().addresses.first();
+        QCOMPARE(opened.toString(QUrl::FullyEncoded), prefix + contact->caption());
+        QVERIFY(opened.isValid());
+        QCOMPARE(opened, label == u"Label14" ? MainMenu::homePageAddress() : MainMenu::emailAddress());
+        QCOMPARE(run.visibleForm(), menu); // the menu stays, unchanged
+        QVERIFY(checkedOptions(menu).isEmpty());
+    }
+
+    void aContactThatCannotBeOpenedLeavesTheMenuUsable()
+    {
+        Run run;
+        run.services().openSucceeds = false;
+        tk::Form *menu = run.form(MainMenu::Name);
+        click(menu->label(u"Label14"));
+        QCOMPARE(run.services().addresses.size(), 1);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("找不到可以開啟這個網址的程式。"));
+        QCOMPARE(run.visibleForm(), menu);
+        click(menu->label(u"Label15"));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("找不到可以寄送電子郵件的程式。"));
+        QVERIFY(run.openTest(builtLetters(run.program()).first())); // still usable
+    }
+
+    void contactsAreWellFormed()
+    {
+        QVERIFY(MainMenu::homePageAddress().isValid());
+        QVERIFY(QStringList({QStringLiteral("http"), QStringLiteral("https")}).contains(MainMenu::homePageAddress().scheme()));
+        QCOMPARE(MainMenu::emailAddress().scheme(), QStringLiteral("mailto"));
+        QVERIFY(MainMenu::emailAddress().isValid());
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
