@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Drives the real program in a real X window: the mouse and the keyboard walk
+# through the menu and the tests C to F, and each window is photographed.
+# Usage: e2e.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under xvfb-run)
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 PROGRAM SCREENSHOT_DIR" >&2
+    exit 2
+fi
+program=$1
+shots=$2
+
+readonly WAIT=10 # seconds any single wait may take
+readonly MENU=心理測驗
+readonly LETTERS=ABCDEFGHIJ
+# A window's text must visibly change by more than a focus mark does.
+readonly MIN_CHANGED_PIXELS=2000
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -s "${work:-}/program.log" ]]; then
+        echo "The program said:" >&2
+        cat "$work/program.log" >&2
+    fi
+    exit 1
+}
+pass() { echo "ok: $*"; }
+
+[[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run this under xvfb-run"
+[[ -x "$program" ]] || fail "no program at '$program'"
+for tool in xdotool import compare identify timeout; do
+    command -v "$tool" >/dev/null || fail "'$tool' is not installed"
+done
+
+mkdir -p "$shots"
+rm -f "$shots"/{menu,Form4,Form5,Form6,Form7}.png
+work=$(mktemp -d)
+
+# The program must draw through X itself, at the layout's own scale.
+export QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+pid=
+cleanup() {
+    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$program" >"$work/program.log" 2>&1 &
+pid=$!
+
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+regex_escape() { sed 's/[][\\.*^$?+(){}|]/\\&/g' <<<"$1"; }
+
+# Titles of the mapped top-level windows, one a line, sorted.
+visible_titles() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        xdotool getwindowname "$id" 2>/dev/null || true
+    done | sort
+}
+
+# Waits until the window titled exactly $1 is the only visible one; prints its id.
+expect_only() {
+    local title=$1 deadline=$((SECONDS + WAIT)) seen ids
+    timeout "$WAIT" xdotool search --sync --onlyvisible --name "^$(regex_escape "$title")\$" \
+        >/dev/null 2>&1 || true
+    while :; do
+        alive || fail "the program ended while waiting for '$title'"
+        seen=$(visible_titles)
+        if [[ "$seen" == "$title" ]]; then
+            read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$title")\$" | xargs)"
+            ((${#ids[@]} == 1)) || fail "${#ids[@]} windows '$title' are visible, expected one"
+            echo "${ids[0]}"
+            return
+        fi
+        ((SECONDS < deadline)) || fail "expected only '$title' visible, but visible are: [${seen//$'\n'/, }]"
+        sleep 0.1
+    done
+}
+
+expect_size() {
+    local id=$1 want=$2 what=$3 got
+    got=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: *//p')
+    [[ "$got" == "$want" ]] || fail "$what is ${got:-of unknown size}, expected $want"
+}
+
+# Saves a picture of window $1 as $2 and checks it has the window's size.
+snapshot() {
+    local id=$1 file=$2 got want
+    timeout "$WAIT" import -window "$id" "$file" || fail "could not photograph window $id"
+    got=$(identify -format '%wx%h' "$file")
+    want=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: *//p')
+    [[ "$got" == "$want" ]] || fail "picture $file is $got, the window is $want"
+}
+
+# Waits until window $1, titled $2, looks clearly different from picture $3;
+# keeps the new look in $4.
+expect_changed() {
+    local id=$1 title=$2 before=$3 after=$4 what=$5 deadline=$((SECONDS + WAIT)) changed=0
+    while :; do
+        if ! alive || [[ "$(visible_titles)" != "$title" ]]; then
+            fail "$what: '$title' is no longer the only visible window"
+        fi
+        snapshot "$id" "$after"
+        changed=$(compare -metric AE "$before" "$after" null: 2>&1 || true)
+        changed=${changed%% *}
+        [[ "$changed" =~ ^[0-9]+$ ]] || fail "could not compare pictures: $changed"
+        ((changed > MIN_CHANGED_PIXELS)) && return
+        ((SECONDS < deadline)) || fail "$what: the window barely changed ($changed pixels)"
+        sleep 0.1
+    done
+}
+
+click() {
+    local id=$1 x=$2 y=$3
+    timeout "$WAIT" xdotool mousemove --window "$id" "$x" "$y" click 1 ||
+        fail "could not click at ($x,$y) in window $id"
+}
+
+# Without a window manager, keys go to the X input focus: put it on the window first.
+keys() {
+    local id=$1
+    shift
+    timeout "$WAIT" xdotool windowfocus --sync "$id" || fail "could not focus window $id"
+    [[ "$(xdotool getwindowfocus)" == "$id" ]] || fail "window $id did not take the focus"
+    timeout "$WAIT" xdotool key --delay 30 "$@" || fail "could not type $*"
+}
+
+menu=$(expect_only "$MENU")
+expect_size "$menu" 426x377 "the menu"
+snapshot "$menu" "$shots/menu.png"
+pass "the menu is shown (menu.png)"
+
+# Test C with the mouse: option C, its first answer, then End test.
+click "$menu" 60 136
+form=$(expect_only "你常把苦水倒往何處?")
+expect_size "$form" 401x312 "test C"
+pass "option C opens test C and closes the menu"
+snapshot "$form" "$work/before.png"
+click "$form" 150 120
+expect_changed "$form" "你常把苦水倒往何處?" "$work/before.png" "$shots/Form4.png" "answer 1 of test C"
+pass "answer 1 of test C shows its analysis (Form4.png)"
+click "$form" 192 276
+menu=$(expect_only "$MENU")
+pass "End test in test C returns to the menu"
+
+# Tests D, E and F with the keyboard alone: the focus starts on option A.
+tests=("3 反唇相對 Form5" "4 是否會輕易改變想法? Form6" "5 妳常帶給其他人什麼麻煩呢? Form7")
+for entry in "${tests[@]}"; do
+    read -r tabs title picture <<<"$entry"
+    letter=${LETTERS:tabs:1}
+    tab_keys=()
+    for ((i = 0; i < tabs; i++)); do tab_keys+=(Tab); done
+    keys "$menu" "${tab_keys[@]}" space
+    form=$(expect_only "$title")
+    pass "$tabs Tab and Space open test $letter and close the menu"
+    snapshot "$form" "$work/before.png"
+    # The focus is on End test; the first answer is next in order.
+    keys "$form" Tab space
+    expect_changed "$form" "$title" "$work/before.png" "$shots/$picture.png" "answer 1 of test $letter"
+    pass "Tab and Space choose an answer of test $letter ($picture.png)"
+    keys "$form" shift+Tab Return
+    menu=$(expect_only "$MENU")
+    pass "Shift+Tab and Return end test $letter and return to the menu"
+done
+
+click "$menu" 372 348
+deadline=$((SECONDS + WAIT))
+while alive; do
+    ((SECONDS < deadline)) || fail "the program still runs ${WAIT} s after 關閉"
+    sleep 0.1
+done
+status=0
+wait "$pid" || status=$?
+pid=
+((status == 0)) || fail "the program ended with exit code $status after 關閉"
+pass "關閉 ends the program with exit code 0"
+echo "screenshots are in $shots"
