@@ -12,8 +12,8 @@ int main(int argc, char *argv[])
 
     tk::Program program;
     shell::addWindows(program);
-    QObject::connect(&program, &tk::Program::ended, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     program.start(shell::MainMenu::Name);
     return app.exec();
 }

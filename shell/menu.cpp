@@ -20,20 +20,28 @@ constexpr tk::Colour Green = 0x00008000u;
 constexpr tk::Colour LightBlue = 0x00FF8080u;
 constexpr tk::Colour Magenta = 0x00FF00FFu;
 constexpr tk::Colour Blue = 0x00FF0000u;
-constexpr tk::Font Heading{12, true};
-constexpr tk::Font Letter{8.25, true};
-constexpr tk::Font Contact{8.25, true, true};
+constexpr tk::Font Heading {12, true};
+constexpr tk::Font Letter {8.25, true};
+constexpr tk::Font Contact {8.25, true, true};
 constexpr tk::Font Plain = tk::DefaultFont;
-
 
 // The letters A to J: Option1 to Option10 open these windows.
 constexpr std::array<QStringView, 10> TestWindows = {
-    u"form2", u"Form3", u"Form4", u"Form5", u"Form6",
-    u"Form7", u"Form8", u"Form9", u"Form10", u"Form11",
+    u"form2",
+    u"Form3",
+    u"Form4",
+    u"Form5",
+    u"Form6",
+    u"Form7",
+    u"Form8",
+    u"Form9",
+    u"Form10",
+    u"Form11",
 };
 
 constexpr QStringView Frame1 = u"Frame1";
 
+// clang-format off
 // kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
     {ControlKind::Frame, u"Frame1", u"請選擇項目：", {}, 240, 240, 5895, 4575, Green, Heading},
@@ -68,6 +76,7 @@ constexpr tk::ControlDesign Controls[] = {
 constexpr tk::WindowDesign Design{
     MainMenu::Name, u"心理測驗", 2385, 1740, 6390, 5655, tk::BorderStyle::Sizable, Controls,
 };
+// clang-format on
 
 const QString NoBrowser = QStringLiteral("找不到可以開啟這個網址的程式。");
 const QString NoMailer = QStringLiteral("找不到可以寄送電子郵件的程式。");
@@ -94,12 +103,12 @@ QStringList MainMenu::testWindows()
 
 QUrl MainMenu::homePageAddress()
 {
-    return QUrl(QString::fromUtf16(HomePage), QUrl::StrictMode);
+    return QUrl(HomePage.toString(), QUrl::StrictMode);
 }
 
 QUrl MainMenu::emailAddress()
 {
-    return QUrl(u"mailto:" + QString::fromUtf16(EmailAddress), QUrl::StrictMode);
+    return QUrl(u"mailto:" + EmailAddress.toString(), QUrl::StrictMode);
 }
 
 QList<tk::ShownText> MainMenu::shownTexts() const
@@ -112,7 +121,7 @@ void MainMenu::bindEvents()
 {
     for (int index = 0; index < int(TestWindows.size()); ++index) {
         on(option(optionName(index)), &tk::OptionButton::clicked,
-           [this, index] { switchTo(*this, TestWindows[index]); });
+            [this, index] { switchTo(*this, TestWindows[index]); });
     }
     on(command(u"Command1"), &tk::CommandButton::clicked, [this] { program().end(); });
 
@@ -123,9 +132,8 @@ void MainMenu::bindEvents()
         contact->setCursor(Qt::PointingHandCursor);
     }
     on(homePage, &tk::Label::clicked,
-       [this, homePage] { openContact(homePage, homePageAddress(), NoBrowser); });
-    on(email, &tk::Label::clicked,
-       [this, email] { openContact(email, emailAddress(), NoMailer); });
+        [this, homePage] { openContact(homePage, homePageAddress(), NoBrowser); });
+    on(email, &tk::Label::clicked, [this, email] { openContact(email, emailAddress(), NoMailer); });
 }
 
 void MainMenu::onLoad()

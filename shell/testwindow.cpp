@@ -14,8 +14,8 @@ TestWindow::TestWindow(tk::Program &program, const tk::WindowDesign &design)
 void TestWindow::bindEvents()
 {
     tk::CommandButton *endTest = command(u"Command1");
-    Q_ASSERT_X(endTest && endTest->caption() == QStringView(EndTestCaption), "shell::TestWindow",
-               "every test window has its End-test button");
+    Q_ASSERT_X(endTest && endTest->caption() == EndTestCaption, "shell::TestWindow",
+        "every test window has its End-test button");
     on(endTest, &tk::CommandButton::clicked, [this] { switchTo(*this, MainMenu::Name); });
     bindTest();
 }

@@ -8,10 +8,10 @@ namespace shell {
 // highlight colour, texts that answer in dark orange, both in this font.
 inline constexpr tk::Colour PoseColour = tk::SystemHighlight;
 inline constexpr tk::Colour AnswerColour = 0x000040C0u;
-inline constexpr tk::Font TestFont{9.75};
+inline constexpr tk::Font TestFont {9.75};
 
 inline constexpr auto TestBorder = tk::BorderStyle::FixedDialog;
-inline constexpr char16_t EndTestCaption[] = u"結束測驗";
+inline constexpr QStringView EndTestCaption = u"結束測驗";
 
 // A test window: its End-test button Command1 brings the menu back.
 class TestWindow : public tk::Form

@@ -18,7 +18,9 @@ namespace {
 template<typename Window>
 tk::Window::Factory make()
 {
-    return [](tk::Program &program) { return std::make_unique<Window>(program); };
+    return [](tk::Program &program) {
+        return std::make_unique<Window>(program);
+    };
 }
 
 // For a family of windows: one class, one table of data per window.
@@ -50,7 +52,7 @@ void setUpApplication()
         warned = true;
         std::fputs("psytest: no Traditional Chinese font found (on Debian: fonts-arphic-uming); "
                    "texts may not show.\n",
-                   stderr);
+            stderr);
     }
 }
 

@@ -19,7 +19,7 @@ ChoiceTest::ChoiceTest(tk::Program &program, const ChoiceTestData &data)
 
 QList<tk::ShownText> ChoiceTest::shownTexts() const
 {
-    QList<tk::ShownText> texts{{QStringLiteral("Label1"), m_data.intro.toString()}};
+    QList<tk::ShownText> texts {{QStringLiteral("Label1"), m_data.intro.toString()}};
     if (!m_data.question.isEmpty())
         texts.append({QStringLiteral("Label2"), m_data.question.toString()});
     for (QStringView analysis : m_data.analyses)
@@ -33,7 +33,7 @@ void ChoiceTest::bindTest()
     for (qsizetype index = 0; index < qsizetype(m_data.analyses.size()); ++index) {
         const QString analysis = m_data.analyses[index].toString();
         on(option(optionName(index)), &tk::OptionButton::clicked,
-           [analysisLabel, analysis] { analysisLabel->setCaption(analysis); });
+            [analysisLabel, analysis] { analysisLabel->setCaption(analysis); });
     }
 }
 

@@ -12,7 +12,7 @@ namespace single_question {
 struct ChoiceTestData
 {
     const tk::WindowDesign &design;
-    QStringView intro; // shown in Label1
+    QStringView intro;    // shown in Label1
     QStringView question; // shown in Label2; empty where the window has none
     QStringView analysisLabel;
     std::span<const QStringView> analyses; // one per option, in option order

@@ -6,11 +6,12 @@ namespace single_question {
 
 namespace {
 
-using tk::ControlKind;
 using shell::AnswerColour;
 using shell::PoseColour;
 using shell::TestFont;
+using tk::ControlKind;
 
+// clang-format off
 // kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
     {ControlKind::Label, u"Label1", u"", {}, 240, 120, 5535, 975, PoseColour, TestFont, 0},
@@ -43,5 +44,7 @@ const ChoiceTestData form6{
     u"Label2",
     Analyses,
 };
+
+// clang-format on
 
 } // namespace single_question

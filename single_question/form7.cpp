@@ -6,11 +6,12 @@ namespace single_question {
 
 namespace {
 
-using tk::ControlKind;
 using shell::AnswerColour;
 using shell::PoseColour;
 using shell::TestFont;
+using tk::ControlKind;
 
+// clang-format off
 // kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
     {ControlKind::Label, u"Label1", u"", {}, 240, 240, 6255, 735, PoseColour, TestFont, 0},
@@ -48,5 +49,7 @@ const ChoiceTestData form7{
     u"Label3",
     Analyses,
 };
+
+// clang-format on
 
 } // namespace single_question

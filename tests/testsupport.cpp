@@ -83,8 +83,8 @@ void Run::flushDeletes()
 void click(QWidget *widget, QPoint pos)
 {
     QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
-                      pos.isNull() ? widget->rect().center() : pos);
+    QTest::mouseClick(
+        widget, Qt::LeftButton, Qt::NoModifier, pos.isNull() ? widget->rect().center() : pos);
 }
 
 void quietOffscreenWarnings()

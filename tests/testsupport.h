@@ -23,8 +23,8 @@ struct MessageRecord
 class FakeServices : public tk::Services
 {
 public:
-    void messageBox(QWidget *, const QString &text, tk::MessageStyle style,
-                    const QString &title) override
+    void messageBox(
+        QWidget *, const QString &text, tk::MessageStyle style, const QString &title) override
     {
         messages.append({text, style, title});
     }

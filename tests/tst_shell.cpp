@@ -89,32 +89,32 @@ private slots:
         QFETCH(int, letter);
         const QString test = MainMenu::testWindows().at(letter);
         const QString menu = MainMenu::Name.toString();
-        Run run;
         QStringList trace;
         bool nextHiddenWhileCurrentLoaded = true;
+        Run run;
         tk::Program &program = run.program();
         connect(&program, &tk::Program::windowLoaded, &program, [&](const QString &name) {
             trace.append(u"load " + name);
             // Loaded, still hidden, while the window it replaces is still there.
-            nextHiddenWhileCurrentLoaded &= !program.window(name)->isVisible()
-                                            && program.loadedCount() == 2;
+            nextHiddenWhileCurrentLoaded
+                &= !program.window(name)->isVisible() && program.loadedCount() == 2;
         });
         connect(&program, &tk::Program::windowUnloaded, &program,
-                [&](const QString &name) { trace.append(u"unload " + name); });
+            [&](const QString &name) { trace.append(u"unload " + name); });
         connect(&program, &tk::Program::windowShown, &program,
-                [&](const QString &name) { trace.append(u"show " + name); });
+            [&](const QString &name) { trace.append(u"show " + name); });
         QSignalSpy ended(&program, &tk::Program::ended);
 
         tk::Form *opened = run.openTest(letter);
         QVERIFY(opened);
-        QCOMPARE(trace, (QStringList{u"load " + test, u"unload " + menu, u"show " + test}));
+        QCOMPARE(trace, (QStringList {u"load " + test, u"unload " + menu, u"show " + test}));
         QCOMPARE(run.visibleForm(), opened);
         QCOMPARE(run.form(menu), nullptr);
         QCOMPARE(QApplication::focusWidget(), opened->command(u"Command1"));
 
         trace.clear();
         run.endTest();
-        QCOMPARE(trace, (QStringList{u"load " + menu, u"unload " + test, u"show " + menu}));
+        QCOMPARE(trace, (QStringList {u"load " + menu, u"unload " + test, u"show " + menu}));
         tk::Form *back = run.visibleForm();
         QVERIFY(back && back->name() == menu);
         QVERIFY(checkedOptions(back).isEmpty());
@@ -180,14 +180,15 @@ private slots:
     {
         Run run;
         tk::Form *menu = run.form(MainMenu::Name);
-        QStringList order{QApplication::focusWidget()->objectName()};
+        QStringList order {QApplication::focusWidget()->objectName()};
         for (int step = 0; step < 13; ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order.append(QApplication::focusWidget()->objectName());
         }
         const QStringList expected = QStringLiteral(
             "Option1 Option2 Option3 Option4 Option5 Option6 Option7 Option8 Option9 Option10 "
-            "Command1 Label14 Label15 Option1").split(u' ');
+            "Command1 Label14 Label15 Option1")
+                                         .split(u' ');
         QCOMPARE(order, expected);
         QVERIFY(checkedOptions(menu).isEmpty()); // focus alone chose nothing
 
@@ -238,10 +239,14 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<bool>("byKeyboard");
-        QTest::newRow("home page") << "Label14" << "" << false;
-        QTest::newRow("e-mail") << "Label15" << "mailto:" << false;
-        QTest::newRow("home page, keyboard") << "Label14" << "" << true;
-        QTest::newRow("e-mail, keyboard") << "Label15" << "mailto:" << true;
+        QTest::newRow("home page") << "Label14"
+                                   << "" << false;
+        QTest::newRow("e-mail") << "Label15"
+                                << "mailto:" << false;
+        QTest::newRow("home page, keyboard") << "Label14"
+                                             << "" << true;
+        QTest::newRow("e-mail, keyboard") << "Label15"
+                                          << "mailto:" << true;
     }
     void contactLabelsOpenExactlyWhatTheyShow()
     {
@@ -262,7 +267,8 @@ private slots:
         const QUrl opened = run.services().addresses.first();
         QCOMPARE(opened.toString(QUrl::FullyEncoded), prefix + contact->caption());
         QVERIFY(opened.isValid());
-        QCOMPARE(opened, label == u"Label14" ? MainMenu::homePageAddress() : MainMenu::emailAddress());
+        QCOMPARE(
+            opened, label == u"Label14" ? MainMenu::homePageAddress() : MainMenu::emailAddress());
         QCOMPARE(run.visibleForm(), menu); // the menu stays, unchanged
         QVERIFY(checkedOptions(menu).isEmpty());
     }
@@ -285,7 +291,8 @@ private slots:
     void contactsAreWellFormed()
     {
         QVERIFY(MainMenu::homePageAddress().isValid());
-        QVERIFY(QStringList({QStringLiteral("http"), QStringLiteral("https")}).contains(MainMenu::homePageAddress().scheme()));
+        QVERIFY(QStringList({QStringLiteral("http"), QStringLiteral("https")})
+                    .contains(MainMenu::homePageAddress().scheme()));
         QCOMPARE(MainMenu::emailAddress().scheme(), QStringLiteral("mailto"));
         QVERIFY(MainMenu::emailAddress().isValid());
     }

@@ -12,6 +12,7 @@ using tk::ControlKind;
 
 namespace {
 
+// clang-format off
 constexpr tk::ControlDesign ProbeControls[] = {
     {ControlKind::Label, u"Label1", u"opening", {}, 150, 150, 1500, 390, 0x000040C0u, {9.75}, 0},
     {ControlKind::CommandButton, u"Command1", u"Leave", {}, 150, 600, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
@@ -30,6 +31,7 @@ constexpr tk::WindowDesign ProbeDesign{
 constexpr tk::WindowDesign OtherDesign{
     u"Other", u"Other window", 600, 600, 3000, 1500, tk::BorderStyle::Sizable, {},
 };
+// clang-format on
 
 // Counts its events and keeps a value that must start afresh on every load.
 class Probe : public tk::Form
@@ -112,8 +114,10 @@ private slots:
         Probe::visibleDuringLoad = true;
         Probe::carriedOn = false;
         m_program = std::make_unique<tk::Program>(std::make_unique<FakeServices>());
-        m_program->addWindow(QStringLiteral("Probe"), [](tk::Program &p) { return std::make_unique<Probe>(p); });
-        m_program->addWindow(QStringLiteral("Other"), [](tk::Program &p) { return std::make_unique<Other>(p); });
+        m_program->addWindow(
+            QStringLiteral("Probe"), [](tk::Program &p) { return std::make_unique<Probe>(p); });
+        m_program->addWindow(
+            QStringLiteral("Other"), [](tk::Program &p) { return std::make_unique<Other>(p); });
     }
     void cleanup()
     {
@@ -169,7 +173,7 @@ private slots:
         QVERIFY(!m_program->window(u"Probe")->isLoaded());
         QVERIFY(m_program->window(u"Other")->isVisible());
         QCOMPARE(m_program->visibleCount(), 1);
-        QCOMPARE(ended.count(), 0); // the other window kept the run going
+        QCOMPARE(ended.count(), 0);              // the other window kept the run going
         QVERIFY(widget && !widget->isVisible()); // destroyed later, not under the handler
         Run::flushDeletes();
         QVERIFY(!widget);
@@ -396,7 +400,9 @@ private slots:
         connect(box, &tk::TextBox::changed, box, [&] { seen.append(box->text()); });
         QTest::keyClicks(box, QStringLiteral("321"));
         QTest::keyClick(box, Qt::Key_Backspace);
-        QCOMPARE(seen, (QStringList{QStringLiteral("3"), QStringLiteral("32"), QStringLiteral("321"), QStringLiteral("32")}));
+        QCOMPARE(seen,
+            (QStringList {QStringLiteral("3"), QStringLiteral("32"), QStringLiteral("321"),
+                QStringLiteral("32")}));
         QCOMPARE(accessible(box)->text(QAccessible::Name), QStringLiteral("Order"));
     }
 
@@ -409,8 +415,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(order, (QStringList{QStringLiteral("Option1"), QStringLiteral("Option2"), QStringLiteral("Option3"), QStringLiteral("list1"),
-                                     QStringLiteral("Text1"), QStringLiteral("Command1")}));
+        QCOMPARE(order,
+            (QStringList {QStringLiteral("Option1"), QStringLiteral("Option2"),
+                QStringLiteral("Option3"), QStringLiteral("list1"), QStringLiteral("Text1"),
+                QStringLiteral("Command1")}));
     }
 
     void coloursAndFontsComeFromTheDesign_data()
@@ -420,8 +428,10 @@ private slots:
         QTest::newRow("dark orange") << 0x000040C0u << QColor(0xC0, 0x40, 0x00);
         QTest::newRow("light blue") << 0x00FF8080u << QColor(0x80, 0x80, 0xFF);
         QTest::newRow("green") << 0x00008000u << QColor(0x00, 0x80, 0x00);
-        QTest::newRow("highlight") << 0x8000000Du << QApplication::palette().color(QPalette::Highlight);
-        QTest::newRow("default") << tk::DefaultColour << QApplication::palette().color(QPalette::WindowText);
+        QTest::newRow("highlight")
+            << 0x8000000Du << QApplication::palette().color(QPalette::Highlight);
+        QTest::newRow("default") << tk::DefaultColour
+                                 << QApplication::palette().color(QPalette::WindowText);
     }
     void coloursAndFontsComeFromTheDesign()
     {
@@ -441,11 +451,12 @@ private slots:
         // A frame's own colour and font do not leak into what it holds.
         tk::Form *form = loadProbe();
         QCOMPARE(form->frame(u"Frame1")->palette().color(QPalette::WindowText),
-                 tk::colourFor(tk::SystemHighlight));
+            tk::colourFor(tk::SystemHighlight));
         QCOMPARE(form->option(u"Option1")->palette().color(QPalette::WindowText),
-                 QApplication::palette().color(QPalette::WindowText));
+            QApplication::palette().color(QPalette::WindowText));
         QCOMPARE(form->option(u"Option1")->font().pixelSize(), 11);
-        QCOMPARE(form->label(u"Label1")->palette().color(QPalette::WindowText), QColor(0xC0, 0x40, 0x00));
+        QCOMPARE(form->label(u"Label1")->palette().color(QPalette::WindowText),
+            QColor(0xC0, 0x40, 0x00));
     }
 };
 

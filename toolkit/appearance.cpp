@@ -22,8 +22,8 @@ public:
     {
     }
 
-    int pixelMetric(PixelMetric metric, const QStyleOption *option,
-                    const QWidget *widget) const override
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         switch (metric) {
         // Option buttons are laid out 13 pixels high with the caption close by.
@@ -65,7 +65,7 @@ public:
 
     QStringList actionNames() const override
     {
-        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+        return QStringList {toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &action) override
@@ -108,7 +108,7 @@ public:
     {
         if (!label()->isActivatable())
             return QAccessibleWidget::actionNames();
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+        return QStringList {pressAction()} + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &action) override
@@ -198,8 +198,7 @@ void applyAppearance(QWidget &widget, Colour foreColour, const Font &font)
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
             palette.setColor(group, role,
-                             foreColour == DefaultColour ? base.color(group, role)
-                                                         : colourFor(foreColour));
+                foreColour == DefaultColour ? base.color(group, role) : colourFor(foreColour));
         }
         palette.setColor(QPalette::Disabled, role, base.color(QPalette::Disabled, role));
     }

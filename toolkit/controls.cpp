@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
@@ -60,7 +61,8 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool wasPressed = std::exchange(m_pressed, false);
     QLabel::mouseReleaseEvent(event);
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (wasPressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
@@ -82,8 +84,8 @@ void Label::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QStyleOptionFocusRect option;
     option.initFrom(this);
-    const QRect text = fontMetrics().boundingRect(contentsRect(), int(alignment()) | Qt::TextWordWrap,
-                                                  this->text());
+    const QRect text = fontMetrics().boundingRect(
+        contentsRect(), int(alignment()) | Qt::TextWordWrap, this->text());
     option.rect = text.adjusted(-1, 0, 1, 0) & rect();
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
@@ -128,10 +130,15 @@ void OptionButton::fitCaption()
 {
     if (!m_designed.isValid())
         return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(), m_designed.size());
+    const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    const int shortfall = fontMetrics().horizontalAdvance(text()) - room.width();
     int width = m_designed.width();
-    const int wanted = sizeHint().width();
-    if (wanted > width && parentWidget())
-        width = std::max(width, std::min(wanted, parentWidget()->width() - m_designed.x() - 1));
+    if (shortfall > 0 && parentWidget())
+        width = std::max(
+            width, std::min(width + shortfall, parentWidget()->width() - m_designed.x() - 1));
     setGeometry(QRect(m_designed.topLeft(), QSize(width, m_designed.height())));
 }
 
@@ -218,24 +225,23 @@ void Frame::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QFontMetrics metrics(font());
     // An etched box whose top edge runs through the middle of the caption.
-    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1,
-                   0);
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
 
     if (title().isEmpty())
         return;
     const QRect caption = captionRect();
     painter.fillRect(caption, palette().window());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
 }
 
 QRect Frame::captionRect() const
 {
     const QFontMetrics metrics(font());
     return {CaptionIndent, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding,
-            metrics.height()};
+        metrics.height()};
 }
 
 } // namespace tk

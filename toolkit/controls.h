@@ -61,6 +61,7 @@ public:
 
     // The rectangle of the design; the button may be wider to show its caption.
     void setDesignedGeometry(const QRect &rect);
+    QRect designedGeometry() const { return m_designed; }
 
 protected:
     bool hitButton(const QPoint &pos) const override;

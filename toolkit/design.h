@@ -19,7 +19,7 @@ struct Font
     bool bold = false;
     bool underline = false;
 };
-inline constexpr Font DefaultFont{};
+inline constexpr Font DefaultFont {};
 
 enum class ControlKind { Label, OptionButton, CommandButton, ListBox, TextBox, Frame };
 
@@ -29,7 +29,7 @@ struct ControlDesign
 {
     ControlKind kind;
     QStringView name;
-    QStringView caption; // for text and list boxes: their accessible name
+    QStringView caption;   // for text and list boxes: their accessible name
     QStringView container; // empty: the window itself
     int left;
     int top;
@@ -41,7 +41,7 @@ struct ControlDesign
 };
 
 enum class BorderStyle {
-    Sizable, // resizable, minimise and maximise, in the taskbar
+    Sizable,     // resizable, minimise and maximise, in the taskbar
     FixedDialog, // fixed size, close button only, not in the taskbar
 };
 

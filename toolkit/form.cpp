@@ -43,8 +43,8 @@ void Form::build()
 
     const QSize size(pixels(m_design.width), pixels(m_design.height));
     if (m_design.border == BorderStyle::FixedDialog) {
-        window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                               | Qt::WindowCloseButtonHint);
+        window->setWindowFlags(
+            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         window->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
         window->setFixedSize(size);
     }
@@ -54,9 +54,9 @@ void Form::build()
         const QRect available = screen->availableGeometry();
         position += screen->geometry().topLeft();
         position.setX(std::clamp(position.x(), available.left(),
-                                 std::max(available.left(), available.right() - size.width())));
+            std::max(available.left(), available.right() - size.width())));
         position.setY(std::clamp(position.y(), available.top(),
-                                 std::max(available.top(), available.bottom() - size.height())));
+            std::max(available.top(), available.bottom() - size.height())));
     }
     window->setGeometry(QRect(position, size));
 
@@ -75,8 +75,8 @@ void Form::build()
         if (control.tabIndex >= 0)
             ordered.push_back(&control);
     }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
     for (const ControlDesign *control : ordered)
         m_tabOrder.append(m_controls.value(control->name.toString()));
 }
@@ -138,8 +138,8 @@ void Form::buildControl(const ControlDesign &design)
     }
     control->setObjectName(design.name.toString());
     applyAppearance(*control, design.foreColour, design.font);
-    const QRect rect(pixels(design.left), pixels(design.top), pixels(design.width),
-                     pixels(design.height));
+    const QRect rect(
+        pixels(design.left), pixels(design.top), pixels(design.width), pixels(design.height));
     if (auto *option = qobject_cast<OptionButton *>(control)) {
         option->setDesignedGeometry(rect);
         option->setCaption(caption);

@@ -7,11 +7,11 @@
 
 namespace tk {
 
-void Services::messageBox(QWidget *owner, const QString &text, MessageStyle style,
-                          const QString &title)
+void Services::messageBox(
+    QWidget *owner, const QString &text, MessageStyle style, const QString &title)
 {
     QMessageBox box(style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    title, text, QMessageBox::Ok, owner);
+        title, text, QMessageBox::Ok, owner);
     box.exec();
 }
 
@@ -29,6 +29,7 @@ Program::Program(std::unique_ptr<Services> services, QObject *parent)
 
 Program::~Program()
 {
+    const QSignalBlocker quiet(this); // nobody listens to a run that is going away
     end();
     m_windows.clear();
 }

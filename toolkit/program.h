@@ -21,8 +21,8 @@ class Services
 public:
     virtual ~Services() = default;
     // Modal; returns when the user has dismissed it.
-    virtual void messageBox(QWidget *owner, const QString &text, MessageStyle style,
-                            const QString &title);
+    virtual void messageBox(
+        QWidget *owner, const QString &text, MessageStyle style, const QString &title);
     // Hands the address to the program registered for it; false when no
     // such program could be started.
     virtual bool openAddress(const QUrl &address);

@@ -1,0 +1,136 @@
+// Tests C to F: one family, checked window by window against its own tables.
+
+#include "testsupport.h"
+
+#include "shell/menu.h"
+#include "single_question/choicetest.h"
+
+using namespace testsupport;
+using single_question::ChoiceTestData;
+
+Q_DECLARE_METATYPE(const ChoiceTestData *)
+
+namespace {
+
+QString optionName(int index)
+{
+    return u"Option" + QString::number(index + 1);
+}
+
+} // namespace
+
+class TestChoiceTests : public QObject
+{
+    Q_OBJECT
+
+    void addWindows()
+    {
+        QTest::addColumn<const ChoiceTestData *>("data");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("frameCaption");
+        QTest::newRow("Form4") << &single_question::form4 << "你常把苦水倒往何處?"
+                               << "身在何處";
+        QTest::newRow("Form5") << &single_question::form5 << "反唇相對"
+                               << "你要去那裡?";
+        QTest::newRow("Form6") << &single_question::form6 << "是否會輕易改變想法?"
+                               << "那人在想什麼?";
+        QTest::newRow("Form7") << &single_question::form7 << "妳常帶給其他人什麼麻煩呢?"
+                               << "它說了什麼?";
+    }
+
+    static tk::Form *open(Run &run, const ChoiceTestData &data)
+    {
+        const int letter = shell::MainMenu::testWindows().indexOf(data.design.name.toString());
+        return run.openTest(letter);
+    }
+
+private slots:
+    void initTestCase() { quietOffscreenWarnings(); }
+
+    void opensWithItsTextsAndNoAnswer_data() { addWindows(); }
+    void opensWithItsTextsAndNoAnswer()
+    {
+        QFETCH(const ChoiceTestData *, data);
+        QFETCH(QString, caption);
+        QFETCH(QString, frameCaption);
+        Run run;
+        tk::Form *test = open(run, *data);
+        QVERIFY(test);
+        QCOMPARE(test->widget()->windowTitle(), caption);
+        QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
+        QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
+        QVERIFY(!data->intro.isEmpty());
+        if (!data->question.isEmpty())
+            QCOMPARE(test->label(u"Label2")->caption(), data->question.toString());
+        QCOMPARE(test->label(data->analysisLabel)->caption(), QString());
+        const auto options = test->frame(u"Frame1")->findChildren<tk::OptionButton *>();
+        QCOMPARE(options.size(), qsizetype(data->analyses.size()));
+        for (tk::OptionButton *option : options)
+            QVERIFY(!option->isChecked());
+        QCOMPARE(QApplication::focusWidget(), test->command(u"Command1"));
+    }
+
+    void eachChoiceReplacesTheAnalysisWithItsOwn_data() { addWindows(); }
+    void eachChoiceReplacesTheAnalysisWithItsOwn()
+    {
+        QFETCH(const ChoiceTestData *, data);
+        Run run;
+        tk::Form *test = open(run, *data);
+        tk::Label *analysis = test->label(data->analysisLabel);
+        const QString question = test->label(u"Label2")->caption();
+        QSet<QString> seen;
+        // Forwards, then backwards: each choice shows its own text alone.
+        const int count = int(data->analyses.size());
+        for (int step = 0; step < 2 * count; ++step) {
+            const int index = step < count ? step : 2 * count - 1 - step;
+            click(test->option(optionName(index)));
+            QCOMPARE(analysis->caption(), data->analyses[index].toString());
+            QVERIFY(test->option(optionName(index))->isChecked());
+            seen.insert(analysis->caption());
+        }
+        QCOMPARE(seen.size(), count); // one distinct analysis per option
+        click(test->option(optionName(0)));
+        click(test->option(optionName(0))); // the chosen one again
+        QCOMPARE(analysis->caption(), data->analyses[0].toString());
+        if (data->analysisLabel != u"Label2")
+            QCOMPARE(test->label(u"Label2")->caption(), question); // the question stays
+        QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
+    }
+
+    void keyboardChoosesToo_data() { addWindows(); }
+    void keyboardChoosesToo()
+    {
+        QFETCH(const ChoiceTestData *, data);
+        Run run;
+        tk::Form *test = open(run, *data);
+        tk::Label *analysis = test->label(data->analysisLabel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), test->option(u"Option1"));
+        QCOMPARE(analysis->caption(), QString()); // focus alone chose nothing
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(analysis->caption(), data->analyses[0].toString());
+        const Qt::Key next = data->design.name == u"Form5" ? Qt::Key_Right : Qt::Key_Down;
+        QTest::keyClick(QApplication::focusWidget(), next);
+        QCOMPARE(analysis->caption(), data->analyses[1].toString());
+        QVERIFY(test->option(u"Option2")->isChecked());
+    }
+
+    void reopeningShowsItBlankAgain_data() { addWindows(); }
+    void reopeningShowsItBlankAgain()
+    {
+        QFETCH(const ChoiceTestData *, data);
+        Run run;
+        tk::Form *test = open(run, *data);
+        click(test->option(u"Option3"));
+        run.endTest();
+        Run::flushDeletes();
+        test = open(run, *data);
+        QVERIFY(test);
+        QCOMPARE(test->label(data->analysisLabel)->caption(), QString());
+        QVERIFY(!test->option(u"Option3")->isChecked());
+        QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
+    }
+};
+
+QTEST_MAIN(TestChoiceTests)
+#include "tst_choicetests.moc"

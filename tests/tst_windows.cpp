@@ -1,0 +1,259 @@
+// Checks that hold for every window the program has, now and later: each
+// text it can show fits its control in the font actually used and has all
+// its glyphs in that font; each control stands where its design puts it and
+// is exposed to assistive technology by its caption.
+
+#include "testsupport.h"
+
+#include "shell/windows.h"
+#include "toolkit/appearance.h"
+
+#include <QFontInfo>
+#include <QRawFont>
+#include <QStyleOptionButton>
+
+using namespace testsupport;
+using tk::ControlKind;
+
+namespace {
+
+QString describe(const tk::Form &form, const QString &control, const QString &text)
+{
+    return form.name() + u'.' + control + u": \"" + text + u'"';
+}
+
+// Why the text would not show whole in the control, or an empty string.
+QString fitProblem(QWidget *control, const QString &text)
+{
+    const QFontMetrics metrics(control->font());
+    const QSize size = control->size();
+    if (qobject_cast<tk::Label *>(control)) {
+        const QRect needed = metrics.boundingRect(
+            QRect(QPoint(), size), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        if (needed.height() > size.height() || needed.width() > size.width()) {
+            return QStringLiteral("needs %1 x %2 px, has %3 x %4")
+                .arg(needed.width())
+                .arg(needed.height())
+                .arg(size.width())
+                .arg(size.height());
+        }
+    } else if (auto *option = qobject_cast<tk::OptionButton *>(control)) {
+        const QString before = option->caption();
+        option->setCaption(text);
+        QStyleOptionButton style;
+        style.initFrom(option);
+        style.text = text;
+        const QRect room
+            = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+        const int needed = metrics.horizontalAdvance(text);
+        const QRect inContainer = option->geometry();
+        option->setCaption(before);
+        if (needed > room.width())
+            return QStringLiteral("needs %1 px, has %2").arg(needed).arg(room.width());
+        if (!option->parentWidget()->rect().contains(inContainer))
+            return QStringLiteral("grows out of its container");
+        // What the option grew by must not cover a neighbour.
+        const QRect designed = option->designedGeometry();
+        const QRect grown(designed.right() + 1, designed.top(),
+            inContainer.right() - designed.right(), designed.height());
+        for (QWidget *sibling :
+            option->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect other = qobject_cast<tk::OptionButton *>(sibling)
+                ? static_cast<tk::OptionButton *>(sibling)->designedGeometry()
+                : sibling->geometry();
+            if (sibling != option && !grown.isEmpty()
+                && grown.intersects(other.adjusted(0, 1, 0, -1)))
+                return u"grows over " + sibling->objectName();
+        }
+    } else if (auto *button = qobject_cast<tk::CommandButton *>(control)) {
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        if (metrics.horizontalAdvance(text) + 2 * margin > size.width()
+            || metrics.height() > size.height())
+            return QStringLiteral("does not fit the button");
+    } else if (auto *frame = qobject_cast<tk::Frame *>(control)) {
+        const QString before = frame->caption();
+        frame->setCaption(text);
+        const QRect caption = frame->captionRect();
+        frame->setCaption(before);
+        if (caption.right() >= size.width() - 2)
+            return QStringLiteral("caption runs past the frame");
+    } else if (auto *list = qobject_cast<tk::ListBox *>(control)) {
+        if (metrics.horizontalAdvance(text) > list->viewport()->width() - 4)
+            return QStringLiteral("item wider than the list");
+    }
+    return {};
+}
+
+// Characters the font in use has no glyph for.
+QString missingGlyphs(const QFont &font, const QString &text)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    QString missing;
+    for (char32_t c : text.toUcs4()) {
+        if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
+            continue;
+        if (!raw.supportsCharacter(c))
+            missing += QString::fromUcs4(&c, 1);
+    }
+    return missing;
+}
+
+struct Loaded
+{
+    std::unique_ptr<tk::Program> program;
+    QList<tk::Form *> forms;
+};
+
+// Every window of the program, loaded side by side.
+Loaded loadAll()
+{
+    Loaded loaded;
+    shell::setUpApplication();
+    loaded.program = std::make_unique<tk::Program>(std::make_unique<FakeServices>());
+    shell::addWindows(*loaded.program);
+    for (const QString &name : loaded.program->windowNames()) {
+        tk::Window *window = loaded.program->window(name);
+        window->setEnabled(true);
+        loaded.forms.append(window->form());
+    }
+    return loaded;
+}
+
+bool hasCaption(ControlKind kind)
+{
+    return kind != ControlKind::TextBox && kind != ControlKind::ListBox;
+}
+
+} // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        quietOffscreenWarnings();
+        QVERIFY2(tk::hasTextFont(), "no Traditional Chinese font installed");
+    }
+    void cleanup() { Run::flushDeletes(); }
+
+    void everyTextFitsAndHasItsGlyphs()
+    {
+        Loaded all = loadAll();
+        QVERIFY(all.forms.size() >= 5);
+        QStringList problems;
+        int checked = 0;
+        for (tk::Form *form : std::as_const(all.forms)) {
+            QList<tk::ShownText> texts = form->shownTexts();
+            for (const tk::ControlDesign &design : form->design().controls) {
+                if (hasCaption(design.kind))
+                    texts.append({design.name.toString(), design.caption.toString()});
+            }
+            texts.append({QString(), form->design().caption.toString()});
+            for (const tk::ShownText &shown : std::as_const(texts)) {
+                ++checked;
+                QWidget *control = shown.control.isEmpty() ? nullptr : form->control(shown.control);
+                if (!shown.control.isEmpty() && !control) {
+                    problems.append(
+                        describe(*form, shown.control, shown.text) + u" has no such control");
+                    continue;
+                }
+                const QFont font = control ? control->font() : QApplication::font();
+                if (!tk::textFontFamilies().contains(QFontInfo(font).family()))
+                    problems.append(describe(*form, shown.control, shown.text) + u" falls back to "
+                        + QFontInfo(font).family());
+                if (const QString missing = missingGlyphs(font, shown.text); !missing.isEmpty())
+                    problems.append(
+                        describe(*form, shown.control, shown.text) + u" lacks glyphs " + missing);
+                if (control) {
+                    if (const QString problem = fitProblem(control, shown.text); !problem.isEmpty())
+                        problems.append(
+                            describe(*form, shown.control, shown.text) + u' ' + problem);
+                }
+            }
+        }
+        QVERIFY(checked > 50);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    void controlsStandWhereTheirDesignPutsThem()
+    {
+        Loaded all = loadAll();
+        QStringList problems;
+        for (tk::Form *form : std::as_const(all.forms)) {
+            const tk::WindowDesign &window = form->design();
+            QCOMPARE(
+                form->widget()->size(), QSize(tk::pixels(window.width), tk::pixels(window.height)));
+            for (const tk::ControlDesign &design : window.controls) {
+                QWidget *control = form->control(design.name);
+                const QString where = form->name() + u'.' + design.name.toString();
+                if (!control) {
+                    problems.append(where + u" missing");
+                    continue;
+                }
+                const QRect designed(tk::pixels(design.left), tk::pixels(design.top),
+                    tk::pixels(design.width), tk::pixels(design.height));
+                const QRect actual = control->geometry();
+                // Options may grow to the right to show their captions, nothing else moves.
+                const bool placed = design.kind == ControlKind::OptionButton
+                    ? actual.topLeft() == designed.topLeft() && actual.height() == designed.height()
+                        && actual.width() >= designed.width()
+                    : actual == designed;
+                if (!placed)
+                    problems.append(where + u" misplaced");
+                if (!control->parentWidget()->rect().contains(actual))
+                    problems.append(where + u" outside its container");
+                const QString container
+                    = design.container.isEmpty() ? form->name() : design.container.toString();
+                if (control->parentWidget()->objectName() != container)
+                    problems.append(where + u" in the wrong container");
+                if (control->palette().color(QPalette::WindowText)
+                    != tk::colourFor(design.foreColour))
+                    problems.append(where + u" wrong colour");
+                const QFont expected = tk::fontFor(design.font);
+                if (control->font().pixelSize() != expected.pixelSize()
+                    || control->font().bold() != expected.bold()
+                    || control->font().underline() != expected.underline())
+                    problems.append(where + u" wrong font");
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    void everyControlIsExposedByItsCaption()
+    {
+        Loaded all = loadAll();
+        QStringList problems;
+        for (tk::Form *form : std::as_const(all.forms)) {
+            for (const tk::ControlDesign &design : form->design().controls) {
+                QWidget *control = form->control(design.name);
+                QAccessibleInterface *exposed = accessible(control);
+                const QString where = form->name() + u'.' + design.name.toString();
+                if (!exposed) {
+                    problems.append(where + u" not exposed");
+                    continue;
+                }
+                const QString name = exposed->text(QAccessible::Name);
+                QString caption;
+                if (auto *label = qobject_cast<tk::Label *>(control))
+                    caption = label->caption();
+                else if (auto *option = qobject_cast<tk::OptionButton *>(control))
+                    caption = option->caption();
+                else if (auto *button = qobject_cast<tk::CommandButton *>(control))
+                    caption = button->caption();
+                else if (auto *frame = qobject_cast<tk::Frame *>(control))
+                    caption = frame->caption();
+                if (hasCaption(design.kind) ? name != caption : name.isEmpty())
+                    problems.append(where + u" exposed as \"" + name + u'"');
+            }
+            QAccessibleInterface *window = accessible(form->widget());
+            if (!window || window->text(QAccessible::Name) != form->design().caption)
+                problems.append(form->name() + u" window not exposed by its caption");
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
