@@ -81,11 +81,6 @@ constexpr tk::WindowDesign Design{
 const QString NoBrowser = QStringLiteral("找不到可以開啟這個網址的程式。");
 const QString NoMailer = QStringLiteral("找不到可以寄送電子郵件的程式。");
 
-QString optionName(int index)
-{
-    return u"Option" + QString::number(index + 1);
-}
-
 } // namespace
 
 MainMenu::MainMenu(tk::Program &program)
@@ -120,7 +115,7 @@ QList<tk::ShownText> MainMenu::shownTexts() const
 void MainMenu::bindEvents()
 {
     for (int index = 0; index < int(TestWindows.size()); ++index) {
-        on(option(optionName(index)), &tk::OptionButton::clicked,
+        on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
             [this, index] { switchTo(*this, TestWindows[index]); });
     }
     on(command(u"Command1"), &tk::CommandButton::clicked, [this] { program().end(); });
@@ -139,7 +134,7 @@ void MainMenu::bindEvents()
 void MainMenu::onLoad()
 {
     for (int index = 0; index < int(TestWindows.size()); ++index)
-        option(optionName(index))->setValue(false);
+        option(tk::numbered(u"Option", index + 1))->setValue(false);
 }
 
 // The menu stays as it is whatever happens; a failure is told in a passing

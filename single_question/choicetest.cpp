@@ -2,15 +2,6 @@
 
 namespace single_question {
 
-namespace {
-
-QString optionName(qsizetype index)
-{
-    return u"Option" + QString::number(index + 1);
-}
-
-} // namespace
-
 ChoiceTest::ChoiceTest(tk::Program &program, const ChoiceTestData &data)
     : shell::TestWindow(program, data.design)
     , m_data(data)
@@ -32,7 +23,7 @@ void ChoiceTest::bindTest()
     tk::Label *analysisLabel = label(m_data.analysisLabel);
     for (qsizetype index = 0; index < qsizetype(m_data.analyses.size()); ++index) {
         const QString analysis = m_data.analyses[index].toString();
-        on(option(optionName(index)), &tk::OptionButton::clicked,
+        on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
             [analysisLabel, analysis] { analysisLabel->setCaption(analysis); });
     }
 }

@@ -63,7 +63,7 @@ tk::Form *Run::openTest(int letterIndex)
     tk::Form *menu = form(shell::MainMenu::Name);
     if (!menu)
         return nullptr;
-    click(menu->option(QString(u"Option" + QString::number(letterIndex + 1))));
+    click(menu->option(tk::numbered(u"Option", letterIndex + 1)));
     waitUntilActive();
     return form(shell::MainMenu::testWindows().at(letterIndex));
 }

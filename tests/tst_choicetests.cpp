@@ -10,15 +10,6 @@ using single_question::ChoiceTestData;
 
 Q_DECLARE_METATYPE(const ChoiceTestData *)
 
-namespace {
-
-QString optionName(int index)
-{
-    return u"Option" + QString::number(index + 1);
-}
-
-} // namespace
-
 class TestChoiceTests : public QObject
 {
     Q_OBJECT
@@ -83,14 +74,14 @@ private slots:
         const int count = int(data->analyses.size());
         for (int step = 0; step < 2 * count; ++step) {
             const int index = step < count ? step : 2 * count - 1 - step;
-            click(test->option(optionName(index)));
+            click(test->option(tk::numbered(u"Option", index + 1)));
             QCOMPARE(analysis->caption(), data->analyses[index].toString());
-            QVERIFY(test->option(optionName(index))->isChecked());
+            QVERIFY(test->option(tk::numbered(u"Option", index + 1))->isChecked());
             seen.insert(analysis->caption());
         }
         QCOMPARE(seen.size(), count); // one distinct analysis per option
-        click(test->option(optionName(0)));
-        click(test->option(optionName(0))); // the chosen one again
+        click(test->option(tk::numbered(u"Option", 0 + 1)));
+        click(test->option(tk::numbered(u"Option", 0 + 1))); // the chosen one again
         QCOMPARE(analysis->caption(), data->analyses[0].toString());
         if (data->analysisLabel != u"Label2")
             QCOMPARE(test->label(u"Label2")->caption(), question); // the question stays

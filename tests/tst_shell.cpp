@@ -28,7 +28,7 @@ QStringList checkedOptions(tk::Form *menu)
 {
     QStringList checked;
     for (int k = 1; k <= 10; ++k) {
-        if (menu->option(QString(u"Option" + QString::number(k)))->isChecked())
+        if (menu->option(tk::numbered(u"Option", k))->isChecked())
             checked.append(QString::number(k));
     }
     return checked;
@@ -170,7 +170,7 @@ private slots:
             if (run.program().windowNames().contains(windows[letter]))
                 continue;
             tk::Form *menu = run.form(MainMenu::Name);
-            click(menu->option(QString(u"Option" + QString::number(letter + 1))));
+            click(menu->option(tk::numbered(u"Option", letter + 1)));
             QCOMPARE(run.visibleForm(), menu);
             QCOMPARE(run.program().loadedCount(), 1);
         }

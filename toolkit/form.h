@@ -25,6 +25,12 @@ class Form;
 class Program;
 class Window;
 
+// Controls of a kind are numbered within their window: Option1, Option2...
+inline QString numbered(QStringView kind, qsizetype number)
+{
+    return kind + QString::number(number);
+}
+
 // A text that a window may show, and where: every text of every control
 // in every state, so that checks can prove that all of them fit. A text
 // with no control (a passing notice, say) only needs its glyphs.
