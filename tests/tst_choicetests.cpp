@@ -80,8 +80,8 @@ private slots:
             seen.insert(analysis->caption());
         }
         QCOMPARE(seen.size(), count); // one distinct analysis per option
-        click(test->option(tk::numbered(u"Option", 0 + 1)));
-        click(test->option(tk::numbered(u"Option", 0 + 1))); // the chosen one again
+        click(test->option(tk::numbered(u"Option", 1)));
+        click(test->option(tk::numbered(u"Option", 1))); // the chosen one again
         QCOMPARE(analysis->caption(), data->analyses[0].toString());
         if (data->analysisLabel != u"Label2")
             QCOMPARE(test->label(u"Label2")->caption(), question); // the question stays
