@@ -176,6 +176,18 @@ private slots:
         }
     }
 
+    void labelsBesideTheOptionsChooseNothing()
+    {
+        Run run;
+        tk::Form *menu = run.form(MainMenu::Name);
+        for (int number = 1; number <= 13; ++number)
+            click(menu->label(tk::numbered(u"Label", number)));
+        QCOMPARE(run.visibleForm(), menu);
+        QVERIFY(checkedOptions(menu).isEmpty());
+        QCOMPARE(run.program().loadedCount(), 1);
+        QVERIFY(run.services().addresses.isEmpty());
+    }
+
     void keyboardAloneReachesEveryControlAndOpensATest()
     {
         Run run;
