@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-arphic-uming
     xvfb xauth xdotool imagemagick x11-utils
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     clang-format
 )
 

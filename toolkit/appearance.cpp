@@ -1,6 +1,7 @@
 #include "appearance.h"
 
 #include "controls.h"
+#include "form.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -127,6 +128,9 @@ private:
 
 QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 {
+    // A loaded window is a window to assistive technology, named by its caption.
+    if (auto *window = qobject_cast<FormWidget *>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
     if (auto *option = qobject_cast<OptionButton *>(object))
         return new OptionAccessible(option);
     if (auto *label = qobject_cast<Label *>(object))

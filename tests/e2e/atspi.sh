@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the accessibility check: a private session bus with the accessibility
+# bus on it, the real program in a real X window, and a client that reads and
+# drives it as a screen reader would. Usage: atspi.sh PROGRAM (under xvfb-run)
+set -euo pipefail
+
+program=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; then
+    exec env PSYTEST_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+launcher= pid=
+cleanup() {
+    for p in $pid $launcher; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+launcher=$!
+
+# The bridge is on whenever an accessibility bus is there to talk to.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
+pid=$!
+
+status=0
+/usr/bin/python3 "$here/atspi_check.py" || status=$?
+if ((status == 0)); then
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL: the program did not end after 關閉" >&2
+        status=1
+    else
+        wait "$pid" || { echo "FAIL: the program ended with an error" >&2; status=1; }
+        pid=
+        echo "ok: the program ended"
+    fi
+fi
+if ((status != 0)); then
+    echo "The program said:" >&2
+    cat "$work/program.log" >&2
+fi
+exit "$status"
