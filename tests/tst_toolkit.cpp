@@ -5,7 +5,10 @@
 #include "toolkit/appearance.h"
 
 #include <QAccessibleActionInterface>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace testsupport;
 using tk::ControlKind;
@@ -419,6 +422,33 @@ private slots:
             (QStringList {QStringLiteral("Option1"), QStringLiteral("Option2"),
                 QStringLiteral("Option3"), QStringLiteral("list1"), QStringLiteral("Text1"),
                 QStringLiteral("Command1")}));
+    }
+
+    void messageBoxIsModalWithAStopIconAndOkOnly()
+    {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        bool modal = false;
+        // Answers the box from inside its own modal loop.
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            modal = box->isModal();
+            box->button(QMessageBox::Ok)->click();
+        });
+        tk::Services().messageBox(nullptr, QStringLiteral("超過五個字"), tk::MessageStyle::Critical,
+            QStringLiteral("錯誤"));
+        QCOMPARE(title, QStringLiteral("錯誤"));
+        QCOMPARE(text, QStringLiteral("超過五個字"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(modal);
     }
 
     void coloursAndFontsComeFromTheDesign_data()
