@@ -1,5 +1,5 @@
 #include "shell/menu.h"
-#include "shell/windows.h"
+#include "shell/startup.h"
 #include "toolkit/program.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
 #include "shell/menu.h"
-#include "shell/windows.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 
 #include "testsupport.h"
 
-#include "shell/windows.h"
+#include "shell/startup.h"
 #include "toolkit/appearance.h"
 
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the accessibility check: a private session bus with the accessibility
 # bus on it, the real program in a real X window, and a client that reads and
-# drives it as a screen reader would. Usage: atspi.sh PROGRAM (under xvfb-run)
+# drives it as a screen reader would. Usage: atspi.sh PROGRAM (under with-xvfb.sh)
 set -euo pipefail
 
 program=$1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X window: the mouse and the keyboard walk
 # through the menu and the tests C to F, and each window is photographed.
-# Usage: e2e.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under xvfb-run)
+# Usage: e2e.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under with-xvfb.sh)
 set -euo pipefail
 
 if (($# != 2)); then
@@ -27,7 +27,7 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-[[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run this under xvfb-run"
+[[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run this under with-xvfb.sh"
 [[ -x "$program" ]] || fail "no program at '$program'"
 for tool in xdotool import compare identify timeout; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"

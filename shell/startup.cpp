@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "startup.h"
 
 #include "menu.h"
 
