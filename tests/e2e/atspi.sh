@@ -4,6 +4,9 @@
 # drives it as a screen reader would. Usage: atspi.sh PROGRAM (under with-xvfb.sh)
 set -euo pipefail
 
+# Window titles are matched as UTF-8, whatever locale the caller has.
+export LC_ALL=C.UTF-8
+
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

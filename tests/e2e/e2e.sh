@@ -11,6 +11,9 @@ fi
 program=$1
 shots=$2
 
+# Window titles are matched as UTF-8, whatever locale the caller has.
+export LC_ALL=C.UTF-8
+
 readonly WAIT=10 # seconds any single wait may take
 readonly MENU=心理測驗
 readonly LETTERS=ABCDEFGHIJ
