@@ -110,7 +110,9 @@ private slots:
         QCOMPARE(trace, (QStringList {u"load " + test, u"unload " + menu, u"show " + test}));
         QCOMPARE(run.visibleForm(), opened);
         QCOMPARE(run.form(menu), nullptr);
-        QCOMPARE(QApplication::focusWidget(), opened->command(u"Command1"));
+        // End test takes the focus first, except in test G, whose first box does.
+        const QStringView first = test == u"Form8" ? u"Text1" : u"Command1";
+        QCOMPARE(QApplication::focusWidget(), opened->control(first));
 
         trace.clear();
         run.endTest();

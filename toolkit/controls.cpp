@@ -6,6 +6,8 @@
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
+#include <limits>
+
 namespace tk {
 
 namespace {
@@ -211,6 +213,8 @@ TextBox::TextBox(QWidget *parent)
     : QLineEdit(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // A text box has no length limit of its own; Qt's default would cut a paste.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, &TextBox::changed);
 }
 

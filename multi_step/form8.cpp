@@ -1,0 +1,137 @@
+#include "form8.h"
+
+#include "toolkit/program.h"
+
+#include <array>
+
+// Test G: the criteria you choose a partner by.
+
+namespace multi_step {
+
+namespace {
+
+using shell::AnswerColour;
+using shell::PoseColour;
+using shell::TestFont;
+using tk::ControlKind;
+
+// clang-format off
+// kind, name, caption, container, left, top, width, height, colour, font, tab
+constexpr tk::ControlDesign Controls[] = {
+    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5295, 255, PoseColour, TestFont, 0},
+    {ControlKind::Label, u"Label2", u"", {}, 1080, 600, 3015, 255, PoseColour, TestFont, 2},
+    {ControlKind::TextBox, u"Text1", u"第一組的喜愛順序", {}, 2160, 960, 975, 285, tk::DefaultColour, tk::DefaultFont, 1},
+    {ControlKind::Label, u"Label4", u"", {}, 240, 1320, 5295, 375, AnswerColour, TestFont, 6},
+    {ControlKind::Label, u"Label3", u"", {}, 1080, 1800, 3255, 255, PoseColour, TestFont, 5},
+    {ControlKind::TextBox, u"Text2", u"第二組的喜愛順序", {}, 2160, 2160, 975, 285, tk::DefaultColour, tk::DefaultFont, 3},
+    {ControlKind::Label, u"Label5", u"", {}, 240, 2520, 5295, 375, AnswerColour, TestFont, 7},
+    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2160, 3000, 975, 375, tk::DefaultColour, tk::DefaultFont, 4},
+};
+
+constexpr tk::WindowDesign Design{
+    OrderingTest::Name, u"選擇異性時的標準", 2340, 2355, 5790, 3555, shell::TestBorder, Controls,
+};
+
+constexpr QStringView Intro = u"請將下列五樣東西依你喜愛的程度，由高到低排出順序：";
+constexpr QStringView List1 = u"(1) 1.火車 2.花 3.雪 4.水 5.山 ";
+constexpr QStringView List2 = u"(2) 1.火車 2.花 3.雪 4.樹 5.河流 ";
+
+constexpr QStringView CriteriaPrefix = u"你選擇異性的標準為:";
+constexpr QStringView TooLong = u"超過五個字";
+constexpr QStringView ErrorTitle = u"錯誤";
+// clang-format on
+
+constexpr qsizetype MaxCharacters = 5;
+
+} // namespace
+
+// An ordering box, the label that reads it back, and its words by digit:
+// slot 0 stays empty, so that a character that is not a digit 1 to 5 adds
+// nothing to the sentence.
+struct OrderingBox
+{
+    QStringView box;
+    QStringView criteria;
+    std::array<QStringView, MaxCharacters + 1> words;
+};
+
+namespace {
+
+// clang-format off
+constexpr OrderingBox Boxes[] = {
+    {u"Text1", u"Label4", {u"", u"性 ", u"容貌 ", u"內涵 ", u"緣份 ", u"身材 "}},
+    {u"Text2", u"Label5", {u"", u"性 ", u"外表 ", u"錢 ", u"學識 ", u"內在 "}},
+};
+// clang-format on
+
+// The slot a character picks: its digit, half-width or full-width as an input
+// method types it; anything else, and a digit past the last word, picks 0.
+qsizetype wordSlot(char32_t character)
+{
+    int digit = 0;
+    if (character >= U'0' && character <= U'9')
+        digit = int(character - U'0');
+    else if (character >= U'０' && character <= U'９')
+        digit = int(character - U'０');
+    return digit <= MaxCharacters ? digit : 0;
+}
+
+} // namespace
+
+OrderingTest::OrderingTest(tk::Program &program)
+    : shell::TestWindow(program, Design)
+{
+}
+
+QList<tk::ShownText> OrderingTest::shownTexts() const
+{
+    QList<tk::ShownText> texts {
+        {QStringLiteral("Label1"), Intro.toString()},
+        {QStringLiteral("Label2"), List1.toString()},
+        {QStringLiteral("Label3"), List2.toString()},
+        {QString(), TooLong.toString()},
+        {QString(), ErrorTitle.toString()},
+    };
+    // The prefix alone, and the widest sentence each word can make.
+    for (const OrderingBox &box : Boxes) {
+        const QString criteria = box.criteria.toString();
+        texts.append({criteria, CriteriaPrefix.toString()});
+        for (QStringView word : box.words)
+            texts.append({criteria, CriteriaPrefix + word.toString().repeated(MaxCharacters)});
+    }
+    return texts;
+}
+
+void OrderingTest::bindTest()
+{
+    for (const OrderingBox &box : Boxes)
+        on(textBox(box.box), &tk::TextBox::changed, [this, &box] { updateCriteria(box); });
+}
+
+void OrderingTest::onLoad()
+{
+    label(u"Label1")->setCaption(Intro.toString());
+    label(u"Label2")->setCaption(List1.toString());
+    label(u"Label3")->setCaption(List2.toString());
+}
+
+void OrderingTest::updateCriteria(const OrderingBox &box)
+{
+    // Characters are code points. Six of them take at most twelve UTF-16
+    // units, so this prefix tells a text longer than five apart and holds its
+    // first five whole, however long the text is.
+    QList<uint> characters
+        = QStringView(textBox(box.box)->text()).left(2 * (MaxCharacters + 1)).toUcs4();
+    if (characters.size() > MaxCharacters) {
+        // The text stays as typed; only its first five characters are read.
+        program().services().messageBox(
+            widget(), TooLong.toString(), tk::MessageStyle::Critical, ErrorTitle.toString());
+        characters.resize(MaxCharacters);
+    }
+    QString sentence = CriteriaPrefix.toString();
+    for (const uint character : std::as_const(characters))
+        sentence += box.words[wordSlot(character)];
+    label(box.criteria)->setCaption(sentence);
+}
+
+} // namespace multi_step

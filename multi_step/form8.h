@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/testwindow.h"
+
+namespace multi_step {
+
+struct OrderingBox;
+
+// Test G: two lists of five things, each ordered by typing the things'
+// numbers into a box; under each box, the sentence of criteria that its
+// first five characters stand for.
+class OrderingTest : public shell::TestWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView Name = u"Form8";
+
+    explicit OrderingTest(tk::Program &program);
+
+    QList<tk::ShownText> shownTexts() const override;
+
+private:
+    void bindTest() override;
+    void onLoad() override;
+    void updateCriteria(const OrderingBox &box);
+};
+
+} // namespace multi_step
