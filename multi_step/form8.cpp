@@ -92,10 +92,9 @@ QList<tk::ShownText> OrderingTest::shownTexts() const
         {QString(), TooLong.toString()},
         {QString(), ErrorTitle.toString()},
     };
-    // The prefix alone, and the widest sentence each word can make.
+    // The widest sentence each word can make; the empty slot leaves the prefix alone.
     for (const OrderingBox &box : Boxes) {
         const QString criteria = box.criteria.toString();
-        texts.append({criteria, CriteriaPrefix.toString()});
         for (QStringView word : box.words)
             texts.append({criteria, CriteriaPrefix + word.toString().repeated(MaxCharacters)});
     }
@@ -117,11 +116,11 @@ void OrderingTest::onLoad()
 
 void OrderingTest::updateCriteria(const OrderingBox &box)
 {
+    const QString text = textBox(box.box)->text();
     // Characters are code points. Six of them take at most twelve UTF-16
-    // units, so this prefix tells a text longer than five apart and holds its
-    // first five whole, however long the text is.
-    QList<uint> characters
-        = QStringView(textBox(box.box)->text()).left(2 * (MaxCharacters + 1)).toUcs4();
+    // units, so this much of the text tells one longer than five apart and
+    // holds its first five whole, however long it is.
+    QList<uint> characters = QStringView(text).left(2 * (MaxCharacters + 1)).toUcs4();
     if (characters.size() > MaxCharacters) {
         // The text stays as typed; only its first five characters are read.
         program().services().messageBox(

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X window: the mouse and the keyboard walk
-# through the menu and the tests C to F, and each window is photographed.
+# through the menu and the tests C to G, and each window is photographed.
 # Usage: e2e.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under with-xvfb.sh)
 set -euo pipefail
 
@@ -37,7 +37,7 @@ for tool in xdotool import compare identify timeout; do
 done
 
 mkdir -p "$shots"
-rm -f "$shots"/{menu,Form4,Form5,Form6,Form7}.png
+rm -f "$shots"/{menu,Form4,Form5,Form6,Form7,Form8}.png
 work=$(mktemp -d)
 
 # The program must draw through X itself, at the layout's own scale.
@@ -175,6 +175,30 @@ for entry in "${tests[@]}"; do
     menu=$(expect_only "$MENU")
     pass "Shift+Tab and Return end test $letter and return to the menu"
 done
+
+# Test G with the keyboard: both orderings typed, then one character too many.
+readonly TEST_G=選擇異性時的標準
+keys "$menu" Tab Tab Tab Tab Tab Tab space
+form=$(expect_only "$TEST_G")
+expect_size "$form" 386x237 "test G"
+pass "6 Tab and Space open test G and close the menu"
+snapshot "$form" "$work/before.png"
+# The focus starts in the first box; Tab goes on to the second.
+keys "$form" 3 2 1 5 4 Tab 5 4 3 2 1
+expect_changed "$form" "$TEST_G" "$work/before.png" "$shots/Form8.png" "the orderings of test G"
+pass "32154 and 54321 show their criteria in test G (Form8.png)"
+keys "$form" 1
+timeout "$WAIT" xdotool search --sync --onlyvisible --name '^錯誤$' >/dev/null 2>&1 ||
+    fail "a sixth character in test G brought no message"
+read -ra ids <<<"$(xdotool search --onlyvisible --name '^錯誤$' | xargs)"
+((${#ids[@]} == 1)) || fail "${#ids[@]} messages '錯誤' are visible, expected one"
+pass "a sixth character in test G brings the message 錯誤"
+keys "${ids[0]}" Return
+form=$(expect_only "$TEST_G")
+pass "Return dismisses the message and test G stays open"
+keys "$form" Tab Return
+menu=$(expect_only "$MENU")
+pass "Tab and Return end test G and return to the menu"
 
 click "$menu" 372 348
 deadline=$((SECONDS + WAIT))
