@@ -67,12 +67,8 @@ std::span<const QStringView> Form2::analyses()
 
 QList<tk::ShownText> Form2::shownTexts() const
 {
-    QList<tk::ShownText> texts {{QStringLiteral("Label1"), Intro.toString()}};
-    for (QStringView item : Items)
-        texts.append({QStringLiteral("list1"), item.toString()});
-    for (QStringView analysis : Analyses)
-        texts.append({QStringLiteral("Label2"), analysis.toString()});
-    return texts;
+    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"list1", Items)
+        + textsOf(u"Label2", Analyses);
 }
 
 void Form2::bindTest()

@@ -75,10 +75,7 @@ std::span<const QStringView> Form3::analyses()
 
 QList<tk::ShownText> Form3::shownTexts() const
 {
-    QList<tk::ShownText> texts {{QStringLiteral("Label1"), Intro.toString()}};
-    for (QStringView analysis : Analyses)
-        texts.append({QStringLiteral("Label2"), analysis.toString()});
-    return texts;
+    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"Label2", Analyses);
 }
 
 void Form3::bindTest()
