@@ -20,15 +20,22 @@ tk::Form *open(Run &run, QStringView window)
     return run.openTest(int(shell::MainMenu::testWindows().indexOf(window.toString())));
 }
 
+void clickRow(tk::ListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+        list->visualItemRect(list->item(row)).center());
+}
+
 // Opens the window, after a visit that answered everything if asked to.
 tk::Form *openFresh(Run &run, QStringView window, bool visitedBefore)
 {
     tk::Form *test = open(run, window);
     if (visitedBefore && test) {
+        // Question one before question two, as they are built.
         for (tk::OptionButton *option : test->widget()->findChildren<tk::OptionButton *>())
             click(option);
         if (tk::ListBox *list = test->list(u"list1"))
-            click(list->viewport(), list->visualItemRect(list->item(list->count() - 1)).center());
+            clickRow(list, list->count() - 1);
         run.endTest();
         Run::flushDeletes();
         test = open(run, window);
@@ -42,12 +49,6 @@ QStringList items(const tk::ListBox *list)
     for (int row = 0; row < list->count(); ++row)
         texts.append(list->item(row)->text());
     return texts;
-}
-
-void clickRow(tk::ListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-        list->visualItemRect(list->item(row)).center());
 }
 
 void addVisits()
