@@ -4,6 +4,8 @@
 
 #include "multi_step/form8.h"
 #include "single_question/choicetest.h"
+#include "single_question/form2.h"
+#include "single_question/form3.h"
 #include "toolkit/appearance.h"
 #include "toolkit/program.h"
 
@@ -39,6 +41,8 @@ void addWindows(tk::Program &program)
 {
     using single_question::ChoiceTest;
     program.addWindow(MainMenu::Name.toString(), make<MainMenu>());
+    program.addWindow(single_question::Form2::Name.toString(), make<single_question::Form2>());
+    program.addWindow(single_question::Form3::Name.toString(), make<single_question::Form3>());
     program.addWindow(QStringLiteral("Form4"), make<ChoiceTest>(single_question::form4));
     program.addWindow(QStringLiteral("Form5"), make<ChoiceTest>(single_question::form5));
     program.addWindow(QStringLiteral("Form6"), make<ChoiceTest>(single_question::form6));

@@ -11,6 +11,14 @@ TestWindow::TestWindow(tk::Program &program, const tk::WindowDesign &design)
     Q_ASSERT(design.border == TestBorder);
 }
 
+QList<tk::ShownText> TestWindow::textsOf(QStringView control, std::span<const QStringView> texts)
+{
+    QList<tk::ShownText> shown;
+    for (QStringView text : texts)
+        shown.append({control.toString(), text.toString()});
+    return shown;
+}
+
 void TestWindow::bindEvents()
 {
     tk::CommandButton *endTest = command(u"Command1");

@@ -2,6 +2,8 @@
 
 #include "toolkit/form.h"
 
+#include <span>
+
 namespace shell {
 
 // What every test window shares: texts that pose a question in the
@@ -23,6 +25,9 @@ public:
 protected:
     // Connect the test's own handlers.
     virtual void bindTest() { }
+
+    // For shownTexts(): each of the texts, shown in that control.
+    static QList<tk::ShownText> textsOf(QStringView control, std::span<const QStringView> texts);
 
 private:
     void bindEvents() final;

@@ -10,12 +10,10 @@ ChoiceTest::ChoiceTest(tk::Program &program, const ChoiceTestData &data)
 
 QList<tk::ShownText> ChoiceTest::shownTexts() const
 {
-    QList<tk::ShownText> texts {{QStringLiteral("Label1"), m_data.intro.toString()}};
+    QList<tk::ShownText> texts = textsOf(u"Label1", {&m_data.intro, 1});
     if (!m_data.question.isEmpty())
-        texts.append({QStringLiteral("Label2"), m_data.question.toString()});
-    for (QStringView analysis : m_data.analyses)
-        texts.append({m_data.analysisLabel.toString(), analysis.toString()});
-    return texts;
+        texts += textsOf(u"Label2", {&m_data.question, 1});
+    return texts + textsOf(m_data.analysisLabel, m_data.analyses);
 }
 
 void ChoiceTest::bindTest()

@@ -34,11 +34,64 @@ QStringList checkedOptions(tk::Form *menu)
     return checked;
 }
 
+// What the user sees of each control of a window.
+QStringList lookOf(const tk::Form &form)
+{
+    QStringList look;
+    for (const tk::ControlDesign &design : form.design().controls) {
+        QWidget *control = form.control(design.name);
+        QString state = design.name + (control->isEnabled() ? u" enabled" : u" disabled");
+        if (auto *label = qobject_cast<tk::Label *>(control))
+            state += u": " + label->caption();
+        else if (auto *option = qobject_cast<tk::OptionButton *>(control))
+            state += option->isChecked() ? u" checked" : u" clear";
+        else if (auto *list = qobject_cast<tk::ListBox *>(control)) {
+            for (int row = 0; row < list->count(); ++row)
+                state += u", " + list->item(row)->text();
+            state += u", selected " + QString::number(list->listIndex());
+        } else if (auto *box = qobject_cast<tk::TextBox *>(control))
+            state += u": " + box->text();
+        look.append(state);
+    }
+    return look;
+}
+
+// Answers a test as a user would: its first option that can be chosen, or
+// the first item of its list, or a digit in its first text box.
+void answer(tk::Form &test)
+{
+    for (const tk::ControlDesign &design : test.design().controls) {
+        QWidget *control = test.control(design.name);
+        if (!control->isEnabled())
+            continue;
+        if (auto *option = qobject_cast<tk::OptionButton *>(control)) {
+            click(option);
+            return;
+        }
+        if (auto *list = qobject_cast<tk::ListBox *>(control); list && list->count() > 0) {
+            click(list->viewport(), list->visualItemRect(list->item(0)).center());
+            return;
+        }
+        if (auto *box = qobject_cast<tk::TextBox *>(control)) {
+            QTest::keyClicks(box, QStringLiteral("1"));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 class TestShell : public QObject
 {
     Q_OBJECT
+
+    static void addBuiltLetters()
+    {
+        QTest::addColumn<int>("letter");
+        Run run;
+        for (int letter : builtLetters(run.program()))
+            QTest::newRow(qPrintable(MainMenu::testWindows().at(letter))) << letter;
+    }
 
 private slots:
     void initTestCase() { quietOffscreenWarnings(); }
@@ -77,13 +130,7 @@ private slots:
             QCOMPARE(child->geometry(), before.value(child->objectName()));
     }
 
-    void switchingKeepsExactlyOneWindowInTheDesignedOrder_data()
-    {
-        QTest::addColumn<int>("letter");
-        Run run;
-        for (int letter : builtLetters(run.program()))
-            QTest::newRow(qPrintable(MainMenu::testWindows().at(letter))) << letter;
-    }
+    void switchingKeepsExactlyOneWindowInTheDesignedOrder_data() { addBuiltLetters(); }
     void switchingKeepsExactlyOneWindowInTheDesignedOrder()
     {
         QFETCH(int, letter);
@@ -146,22 +193,24 @@ private slots:
         }
     }
 
+    void reopeningATestStartsAfresh_data() { addBuiltLetters(); }
     void reopeningATestStartsAfresh()
     {
+        QFETCH(int, letter);
         Run run;
-        const QList<int> letters = builtLetters(run.program());
-        QVERIFY(!letters.isEmpty());
-        const int letter = letters.first();
         tk::Form *first = run.openTest(letter);
+        QVERIFY(first);
         QPointer<tk::Form> firstPointer = first;
-        click(first->option(u"Option2"));
+        const QStringList opening = lookOf(*first);
+        answer(*first);
+        QVERIFY(lookOf(*first) != opening);
         run.endTest();
         Run::flushDeletes();
         QVERIFY(!firstPointer);
 
         tk::Form *second = run.openTest(letter);
-        for (tk::OptionButton *option : second->widget()->findChildren<tk::OptionButton *>())
-            QVERIFY(!option->isChecked());
+        QVERIFY(second);
+        QCOMPARE(lookOf(*second), opening);
     }
 
     void lettersWithoutAWindowLeaveTheMenuAsItIs()

@@ -78,7 +78,11 @@ QString fitProblem(QWidget *control, const QString &text)
         if (caption.right() >= size.width() - 2)
             return QStringLiteral("caption runs past the frame");
     } else if (auto *list = qobject_cast<tk::ListBox *>(control)) {
-        if (metrics.horizontalAdvance(text) > list->viewport()->width() - 4)
+        // A list never shown has not laid out its viewport yet: measure inside its frame.
+        int room = list->contentsRect().width();
+        if (list->count() * list->sizeHintForRow(0) > list->contentsRect().height())
+            room -= list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        if (metrics.horizontalAdvance(text) > room - 4)
             return QStringLiteral("item wider than the list");
     }
     return {};
@@ -208,7 +212,8 @@ private slots:
                     = design.container.isEmpty() ? form->name() : design.container.toString();
                 if (control->parentWidget()->objectName() != container)
                     problems.append(where + u" in the wrong container");
-                if (control->palette().color(QPalette::WindowText)
+                // A control disabled at its Load shows the disabled colour of every control.
+                if (control->palette().color(QPalette::Active, QPalette::WindowText)
                     != tk::colourFor(design.foreColour))
                     problems.append(where + u" wrong colour");
                 const QFont expected = tk::fontFor(design.font);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X window: the mouse and the keyboard walk
-# through the menu and the tests C to G, and each window is photographed.
+# through the menu and every test, and each window is photographed.
 # Usage: e2e.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under with-xvfb.sh)
 set -euo pipefail
 
@@ -37,7 +37,7 @@ for tool in xdotool import compare identify timeout; do
 done
 
 mkdir -p "$shots"
-rm -f "$shots"/{menu,Form4,Form5,Form6,Form7,Form8}.png
+rm -f "$shots"/*.png
 work=$(mktemp -d)
 
 # The program must draw through X itself, at the layout's own scale.
@@ -199,6 +199,34 @@ pass "Return dismisses the message and test G stays open"
 keys "$form" Tab Return
 menu=$(expect_only "$MENU")
 pass "Tab and Return end test G and return to the menu"
+
+# Test A with the keyboard: Space on option A, then arrow keys through the list.
+keys "$menu" space
+form=$(expect_only "社交")
+expect_size "$form" 396x345 "test A"
+pass "Space opens test A and closes the menu"
+snapshot "$form" "$work/before.png"
+# The list follows End test; the first Down selects its first item.
+keys "$form" Tab Down Down Down Down Down
+expect_changed "$form" "社交" "$work/before.png" "$shots/form2.png" "item 5 of test A"
+pass "Tab and the arrow keys select item 5 of test A (form2.png)"
+keys "$form" shift+Tab Return
+menu=$(expect_only "$MENU")
+pass "Shift+Tab and Return end test A and return to the menu"
+
+# Test B: one Tab and Space open it, the mouse answers both questions.
+keys "$menu" Tab space
+form=$(expect_only "別人眼中的你")
+expect_size "$form" 364x304 "test B"
+pass "Tab and Space open test B and close the menu"
+snapshot "$form" "$work/before.png"
+click "$form" 128 120 # question one: 常看
+click "$form" 212 168 # question two: 不常看
+expect_changed "$form" "別人眼中的你" "$work/before.png" "$shots/Form3.png" "both answers of test B"
+pass "answering both questions of test B shows an analysis (Form3.png)"
+click "$form" 176 284
+menu=$(expect_only "$MENU")
+pass "End test in test B returns to the menu"
 
 click "$menu" 372 348
 deadline=$((SECONDS + WAIT))

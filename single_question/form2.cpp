@@ -1,0 +1,94 @@
+#include "form2.h"
+
+// Test A: how sociable you are, from what you would pack.
+
+namespace single_question {
+
+namespace {
+
+using shell::AnswerColour;
+using shell::PoseColour;
+using shell::TestFont;
+using tk::ControlKind;
+
+// clang-format off
+// kind, name, caption, container, left, top, width, height, colour, font, tab
+constexpr tk::ControlDesign Controls[] = {
+    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5415, 1215, PoseColour, TestFont, 0},
+    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2400, 4560, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
+    {ControlKind::ListBox, u"list1", u"要帶出國的東西", {}, 1800, 1560, 2415, 1620, tk::DefaultColour, tk::DefaultFont, 2},
+    {ControlKind::Label, u"Label2", u"", {}, 360, 3360, 5325, 1095, AnswerColour, TestFont, 3},
+};
+
+constexpr tk::WindowDesign Design{
+    Form2::Name, u"社交", 2670, 2325, 5940, 5175, shell::TestBorder, Controls,
+};
+
+constexpr QStringView Intro =
+    u"明天你就要出國，展開為期十天的愉快假期了！前一晚整理行李時，你卻發現東西多得怎麼也塞不進行李箱。如果只能帶一樣東西出國，你會選擇下面哪一樣呢？";
+
+// The list shows them in this order: an item's row is its slot in both tables.
+constexpr QStringView Items[] = {
+    u"１．吹風機",
+    u"２．旅遊指南",
+    u"３．換穿的衣服",
+    u"４．底片十捲",
+    u"５．台灣的食物乾糧、罐頭等",
+    u"６．各種藥品",
+    u"７．外語字典",
+    u"８．隨身聽",
+};
+
+constexpr QStringView Analyses[] = {
+    u"你外表看起來沉著冷靜，其實是個粗心又莽撞的人。你常在不知不覺中把感情藏起來，凡事一個人默默承受。試著把心裡真正的想法告訴身邊的人吧！",
+    u"你非常獨立，凡事都靠自己，就算是臨時起意的計畫，也會認真地貫徹到底。堅持己見而贏得的成功固然甜美，但老是孤軍奮鬥，久而久之恐怕會讓你變得有些孤僻。",
+    u"你能把自己的能力完全發揮出來，在團體中尤其如此。你重視人際關係，也很懂得與人相處，所以每當你遇上麻煩，身邊總有許多人願意伸出援手。",
+    u"不論發生什麼事，你都能冷靜地找出原因，再一步一步地處理。像你這樣做事有條理的人，最適合考取專業技術證照，有了證書在手，事業上的機會也會跟著增加。",
+    u"你總是一馬當先、積極向前，對手稍有風吹草動，你馬上就能察覺，是個非常敏銳、勇於挑戰新事物的人。只可惜你有點過於自信，所以始終只是領導者的候補人選，永遠成不了真正的領導者。",
+    u"你充滿自信，自我意識很強，不太在乎別人怎麼想。乍看之下，你似乎有點傲慢無禮，但等大家了解你的個性之後，你反而會變得很受歡迎。",
+    u"你喜歡和大家待在一起，熱鬧的場合總少不了你。你有自己的主見，看事情的眼光也與眾不同，常常靈光一閃，展現出過人的才華，讓大家對你刮目相看。",
+    u"你對自己的感情很誠實，從不隱瞞，但只要別人沒問起，你就很少主動說出心裡的想法。保持沉默雖然可以避免誤會，不過你還是該開始多和身邊的人聊聊，走出自己的象牙塔吧！",
+};
+// clang-format on
+
+static_assert(std::size(Items) == std::size(Analyses));
+
+} // namespace
+
+Form2::Form2(tk::Program &program)
+    : shell::TestWindow(program, Design)
+{
+}
+
+std::span<const QStringView> Form2::analyses()
+{
+    return Analyses;
+}
+
+QList<tk::ShownText> Form2::shownTexts() const
+{
+    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"list1", Items)
+        + textsOf(u"Label2", Analyses);
+}
+
+void Form2::bindTest()
+{
+    tk::ListBox *items = list(u"list1");
+    on(items, &tk::ListBox::clicked, [this, items] {
+        const int slot = items->listIndex();
+        // With nothing selected there is nothing to analyse.
+        if (slot < 0 || slot >= int(std::size(Analyses)))
+            return;
+        label(u"Label2")->setCaption(Analyses[slot].toString());
+    });
+}
+
+void Form2::onLoad()
+{
+    label(u"Label1")->setCaption(Intro.toString());
+    tk::ListBox *items = list(u"list1");
+    for (QStringView item : Items)
+        items->addItem(item.toString());
+}
+
+} // namespace single_question

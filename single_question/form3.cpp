@@ -1,0 +1,105 @@
+#include "form3.h"
+
+// Test B: whether you are what others take you for.
+
+namespace single_question {
+
+namespace {
+
+using shell::AnswerColour;
+using shell::PoseColour;
+using shell::TestFont;
+using tk::ControlKind;
+
+// clang-format off
+// kind, name, caption, container, left, top, width, height, colour, font, tab
+constexpr tk::ControlDesign Controls[] = {
+    {ControlKind::Label, u"Label1", u"", {}, 360, 240, 4695, 975, PoseColour, TestFont, 0},
+    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2160, 4080, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
+    {ControlKind::Frame, u"Frame1", u"一、你常看八點檔連續劇？", {}, 1200, 1440, 2775, 615, PoseColour, TestFont, 2},
+    {ControlKind::OptionButton, u"Option1", u"常看", u"Frame1", 480, 240, 735, 255, tk::DefaultColour, tk::DefaultFont, 3},
+    {ControlKind::OptionButton, u"Option2", u"不常看", u"Frame1", 1560, 240, 855, 255, tk::DefaultColour, tk::DefaultFont, 4},
+    {ControlKind::Frame, u"Frame2", u"二、你常看綜藝節目？", {}, 1200, 2160, 2775, 615, PoseColour, TestFont, 5},
+    {ControlKind::OptionButton, u"Option3", u"常看", u"Frame2", 480, 240, 735, 255, tk::DefaultColour, tk::DefaultFont, 6},
+    {ControlKind::OptionButton, u"Option4", u"不常看", u"Frame2", 1560, 240, 855, 255, tk::DefaultColour, tk::DefaultFont, 7},
+    {ControlKind::Label, u"Label2", u"", {}, 240, 2880, 4815, 1095, AnswerColour, TestFont, 8},
+};
+
+constexpr tk::WindowDesign Design{
+    Form3::Name, u"別人眼中的你", 2850, 2100, 5460, 4560, shell::TestBorder, Controls,
+};
+
+// What each option answers, and its score. The scores make the four pairs
+// add up to four different even numbers, and question one alone to an odd one.
+struct Answer
+{
+    QStringView option;
+    int question; // 0 or 1
+    double score;
+};
+
+constexpr Answer Answers[] = {
+    {u"Option1", 0, 1}, // 常看
+    {u"Option2", 0, 5}, // 不常看
+    {u"Option3", 1, 1}, // 常看
+    {u"Option4", 1, 3}, // 不常看
+};
+
+constexpr QStringView Intro =
+    u"俗話說：「人不可貌相。」從外表看來，或是在家人和朋友的眼中，你是個什麼樣的人呢？真正的你，又是不是那個樣子？一起來玩個小小的測驗遊戲吧！請直接回答下面兩個問題。";
+
+constexpr QStringView Analyses[] = {
+    {},
+    {},
+    u"跟你夠親近的人，都很清楚你是怎樣的一個人；可是面對陌生人，你往往只說三分話，其餘的心思都藏在心裡。這是巨蟹座、處女座、雙魚座親疏有別的特質。",
+    {},
+    u"你把內心真正的自己隱藏得非常好，萬一你心懷不軌、存心欺騙別人，恐怕人人都會被你騙過。這是金牛座、天秤座、天蠍座藏著難言祕密的特質。",
+    {},
+    u"你的外表和內心是一致的，別人眼中的你，幾乎就是真正的你；你既不會、也不想刻意包裝自己。這是雙子座、獅子座、射手座把一切攤在陽光下的特質。",
+    {},
+    u"只要仔細觀察你的臉色、聽聽你說話的語氣，就能知道你是怎樣的人；但粗心大意的人，卻可能把你看錯。這是牡羊座、摩羯座、水瓶座喜怒形於色的特質。",
+};
+// clang-format on
+
+} // namespace
+
+Form3::Form3(tk::Program &program)
+    : shell::TestWindow(program, Design)
+{
+}
+
+std::span<const QStringView> Form3::analyses()
+{
+    return Analyses;
+}
+
+QList<tk::ShownText> Form3::shownTexts() const
+{
+    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"Label2", Analyses);
+}
+
+void Form3::bindTest()
+{
+    for (const Answer &answer : Answers) {
+        on(option(answer.option), &tk::OptionButton::clicked, [this, &answer] {
+            m_scores[answer.question] = answer.score;
+            if (answer.question == 0) {
+                option(u"Option3")->setEnabled(true);
+                option(u"Option4")->setEnabled(true);
+            }
+            const qsizetype slot = qRound(m_scores[0] + m_scores[1]);
+            Q_ASSERT(slot >= 0 && slot < qsizetype(std::size(Analyses)));
+            label(u"Label2")->setCaption(Analyses[slot].toString());
+        });
+    }
+}
+
+void Form3::onLoad()
+{
+    label(u"Label1")->setCaption(Intro.toString());
+    // Question two waits for question one.
+    option(u"Option3")->setEnabled(false);
+    option(u"Option4")->setEnabled(false);
+}
+
+} // namespace single_question

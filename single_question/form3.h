@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/testwindow.h"
+
+#include <array>
+#include <span>
+
+namespace single_question {
+
+// Test B, how others see you: two yes-or-no questions, each answer worth a
+// score, and the analysis in the slot numbered by the sum of the scores.
+class Form3 : public shell::TestWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView Name = u"Form3";
+
+    explicit Form3(tk::Program &program);
+
+    QList<tk::ShownText> shownTexts() const override;
+
+    // Slot n: what a pair of answers scoring n in all says; the sums of one
+    // answer alone are odd, and their slots are empty.
+    static std::span<const QStringView> analyses();
+
+private:
+    void bindTest() override;
+    void onLoad() override;
+
+    std::array<double, 2> m_scores {}; // per question; 0 until it is answered
+};
+
+} // namespace single_question
