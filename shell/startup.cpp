@@ -2,6 +2,7 @@
 
 #include "menu.h"
 
+#include "multi_step/form10.h"
 #include "single_question/choicetest.h"
 #include "toolkit/appearance.h"
 #include "toolkit/program.h"
@@ -42,6 +43,7 @@ void addWindows(tk::Program &program)
     program.addWindow(QStringLiteral("Form5"), make<ChoiceTest>(single_question::form5));
     program.addWindow(QStringLiteral("Form6"), make<ChoiceTest>(single_question::form6));
     program.addWindow(QStringLiteral("Form7"), make<ChoiceTest>(single_question::form7));
+    program.addWindow(QStringLiteral("Form10"), make<multi_step::Form10>());
 }
 
 void setUpApplication()
