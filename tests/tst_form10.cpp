@@ -216,6 +216,8 @@ private slots:
             QVERIFY(!test->option(u"Option2")->isEnabled());
         };
         expectTyped();
+        if (QTest::currentTestFailed())
+            return;
         // The end is final: the answers take no more clicks.
         click(test->option(other));
         click(test->option(chosen));
