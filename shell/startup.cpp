@@ -2,6 +2,7 @@
 
 #include "menu.h"
 
+#include "multi_step/form10.h"
 #include "multi_step/form8.h"
 #include "single_question/choicetest.h"
 #include "single_question/form2.h"
@@ -48,6 +49,7 @@ void addWindows(tk::Program &program)
     program.addWindow(QStringLiteral("Form6"), make<ChoiceTest>(single_question::form6));
     program.addWindow(QStringLiteral("Form7"), make<ChoiceTest>(single_question::form7));
     program.addWindow(multi_step::OrderingTest::Name.toString(), make<multi_step::OrderingTest>());
+    program.addWindow(QStringLiteral("Form10"), make<multi_step::Form10>());
 }
 
 void setUpApplication()

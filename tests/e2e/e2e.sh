@@ -19,6 +19,9 @@ readonly MENU=心理測驗
 readonly LETTERS=ABCDEFGHIJ
 # A window's text must visibly change by more than a focus mark does.
 readonly MIN_CHANGED_PIXELS=2000
+# Texts that answer are dark orange; a few lines of them cover this many pixels.
+readonly ANSWER_COLOUR='#C04000'
+readonly MIN_ANSWER_PIXELS=500
 
 fail() {
     echo "FAIL: $*" >&2
@@ -32,7 +35,7 @@ pass() { echo "ok: $*"; }
 
 [[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run this under with-xvfb.sh"
 [[ -x "$program" ]] || fail "no program at '$program'"
-for tool in xdotool import compare identify timeout; do
+for tool in xdotool import compare convert identify timeout; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 
@@ -105,10 +108,18 @@ snapshot() {
     [[ "$got" == "$want" ]] || fail "picture $file is $got, the window is $want"
 }
 
+# Pixels of picture $1 near the answer colour.
+answer_pixels() {
+    convert "$1" -alpha off -fuzz 25% -fill black +opaque "$ANSWER_COLOUR" \
+        -fill white -opaque "$ANSWER_COLOUR" -format '%[fx:round(mean*w*h)]' info:
+}
+
 # Waits until window $1, titled $2, looks clearly different from picture $3;
-# keeps the new look in $4.
+# keeps the new look in $4. With $6, the new look must also show that many
+# pixels of answering text.
 expect_changed() {
     local id=$1 title=$2 before=$3 after=$4 what=$5 deadline=$((SECONDS + WAIT)) changed=0
+    local need=${6:-0} answered=0
     while :; do
         if ! alive || [[ "$(visible_titles)" != "$title" ]]; then
             fail "$what: '$title' is no longer the only visible window"
@@ -117,8 +128,14 @@ expect_changed() {
         changed=$(compare -metric AE "$before" "$after" null: 2>&1 || true)
         changed=${changed%% *}
         [[ "$changed" =~ ^[0-9]+$ ]] || fail "could not compare pictures: $changed"
-        ((changed > MIN_CHANGED_PIXELS)) && return
-        ((SECONDS < deadline)) || fail "$what: the window barely changed ($changed pixels)"
+        if ((changed > MIN_CHANGED_PIXELS)); then
+            ((need == 0)) && return
+            answered=$(answer_pixels "$after")
+            [[ "$answered" =~ ^[0-9]+$ ]] || fail "could not count answering pixels: $answered"
+            ((answered >= need)) && return
+        fi
+        ((SECONDS < deadline)) ||
+            fail "$what: the window barely changed ($changed pixels) or shows no answer ($answered pixels)"
         sleep 0.1
     done
 }
@@ -227,6 +244,28 @@ pass "answering both questions of test B shows an analysis (Form3.png)"
 click "$form" 176 284
 menu=$(expect_only "$MENU")
 pass "End test in test B returns to the menu"
+
+# Test I with the keyboard and the mouse: the shortest way through its
+# questions, to a personality type that closes both answers.
+readonly TEST_I=測驗你的性格
+keys "$menu" Tab Tab Tab Tab Tab Tab Tab Tab space
+form=$(expect_only "$TEST_I")
+expect_size "$form" 394x308 "test I"
+pass "8 Tab and Space open test I and close the menu"
+snapshot "$form" "$work/before.png"
+# From End test, Tab reaches the first answer: it takes question 1, the
+# second answer takes 2 and 9, and the mouse answers 16, 10 and 14.
+keys "$form" Tab space Tab space space
+click "$form" 60 84
+click "$form" 60 84
+click "$form" 60 116
+expect_changed "$form" "$TEST_I" "$work/before.png" "$shots/Form10.png" "the answers of test I" \
+    "$MIN_ANSWER_PIXELS"
+pass "six answers of test I lead to a personality type (Form10.png)"
+# The closed answers handed the focus on to End test.
+keys "$form" Return
+menu=$(expect_only "$MENU")
+pass "Return ends test I and returns to the menu"
 
 click "$menu" 372 348
 deadline=$((SECONDS + WAIT))
