@@ -2,6 +2,7 @@
 
 #include "menu.h"
 
+#include "multi_step/steptest.h"
 #include "single_question/choicetest.h"
 #include "toolkit/appearance.h"
 #include "toolkit/program.h"
@@ -36,12 +37,15 @@ tk::Window::Factory make(const Data &data)
 
 void addWindows(tk::Program &program)
 {
+    using multi_step::StepTest;
     using single_question::ChoiceTest;
     program.addWindow(MainMenu::Name.toString(), make<MainMenu>());
     program.addWindow(QStringLiteral("Form4"), make<ChoiceTest>(single_question::form4));
     program.addWindow(QStringLiteral("Form5"), make<ChoiceTest>(single_question::form5));
     program.addWindow(QStringLiteral("Form6"), make<ChoiceTest>(single_question::form6));
     program.addWindow(QStringLiteral("Form7"), make<ChoiceTest>(single_question::form7));
+    program.addWindow(QStringLiteral("Form9"), make<StepTest>(multi_step::form9));
+    program.addWindow(QStringLiteral("Form11"), make<StepTest>(multi_step::form11));
 }
 
 void setUpApplication()
