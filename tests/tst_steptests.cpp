@@ -176,14 +176,15 @@ private slots:
             analysisOnArrival ? expected.analyses[0].toString() : QString());
         QCOMPARE(captions(test),
             optionsEnabled ? texts(expected.captions) : QStringList(buttons.size(), QString()));
-        for (tk::OptionButton *option : std::as_const(buttons)) {
+        for (const tk::OptionButton *option : std::as_const(buttons)) {
             QCOMPARE(option->isEnabled(), optionsEnabled);
             QVERIFY(!option->isChecked());
-            click(option); // a disabled option takes no choice
         }
         if (!optionsEnabled) {
-            for (const tk::OptionButton *option : std::as_const(buttons))
+            for (tk::OptionButton *option : std::as_const(buttons)) {
+                click(option); // a disabled option takes no choice
                 QVERIFY(!option->isChecked());
+            }
             QCOMPARE(caption(test, data->analysisLabel), expected.analyses[0].toString());
         }
         QCOMPARE(test->command(u"Command2")->isEnabled(), continueEnabled);
