@@ -117,6 +117,8 @@ constexpr Step Steps[] = {
      u"８．你此時此刻對愛情的看法", Captions[7], Analyses[7]},
 };
 
+static_assert(wellFormed(Design, Steps));
+
 } // namespace
 
 const StepTestData form11{

@@ -81,6 +81,8 @@ constexpr Step Steps[] = {
      u"6.測驗你對愛情的冷卻速度：", Roads, Cooling},
 };
 
+static_assert(wellFormed(Design, Steps));
+
 } // namespace
 
 const StepTestData form9{

@@ -1,7 +1,5 @@
 #include "steptest.h"
 
-#include <algorithm>
-
 namespace multi_step {
 
 StepTest::StepTest(tk::Program &program, const StepTestData &data)
@@ -28,9 +26,7 @@ QList<tk::ShownText> StepTest::shownTexts() const
 
 void StepTest::bindTest()
 {
-    const auto optionCount = std::ranges::count(
-        m_data.design.controls, tk::ControlKind::OptionButton, &tk::ControlDesign::kind);
-    for (qsizetype index = 0; index < optionCount; ++index) {
+    for (qsizetype index = 0; index < optionCount(m_data.design); ++index) {
         tk::OptionButton *button = option(tk::numbered(u"Option", index + 1));
         m_options.append(button);
         on(button, &tk::OptionButton::clicked, [this, index] { choose(index); });
@@ -52,9 +48,6 @@ void StepTest::showStep()
 {
     const Step &step = current();
     const bool asksChoice = !step.captions.empty();
-    Q_ASSERT(
-        asksChoice ? step.captions.size() == size_t(m_options.size()) : step.analyses.size() == 1);
-    Q_ASSERT(!asksChoice || step.analyses.size() == step.captions.size());
 
     label(m_data.questionLabel)->setCaption(step.question.toString());
     const bool headingNow = m_data.headingShown == HeadingShown::WithQuestion || !asksChoice;

@@ -2,6 +2,7 @@
 
 #include "shell/testwindow.h"
 
+#include <algorithm>
 #include <span>
 
 namespace multi_step {
@@ -19,6 +20,24 @@ struct Step
     std::span<const QStringView> captions;
     std::span<const QStringView> analyses;
 };
+
+constexpr qsizetype optionCount(const tk::WindowDesign &design)
+{
+    return std::ranges::count(
+        design.controls, tk::ControlKind::OptionButton, &tk::ControlDesign::kind);
+}
+
+// Each step offers every option of the window with its analysis, or asks
+// for no choice and has one analysis.
+constexpr bool wellFormed(const tk::WindowDesign &design, std::span<const Step> steps)
+{
+    const auto options = size_t(optionCount(design));
+    return !steps.empty() && std::ranges::all_of(steps, [options](const Step &step) {
+        return step.captions.empty()
+            ? step.analyses.size() == 1
+            : step.captions.size() == options && step.analyses.size() == options;
+    });
+}
 
 enum class HeadingShown {
     WithQuestion, // a topic line, there before any choice

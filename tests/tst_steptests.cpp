@@ -94,13 +94,14 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("frameCaption");
         QTest::addColumn<QStringList>("firstCaptions");
+        QTest::addColumn<QString>("firstNumber");
         QTest::addColumn<bool>("topicWithQuestion");
         QTest::newRow("Form11") << &multi_step::form11 << "以動物測心理"
                                 << "您選擇?"
                                 << QStringList {u"A.兔 "_qs, u"B.羊 "_qs, u"C.鹿 "_qs, u"D.馬"_qs}
-                                << true;
+                                << "１．" << true;
         QTest::newRow("Form9") << &multi_step::form9 << "對愛情的態度"
-                               << "您選擇？" << QStringList {u"(A) 直路"_qs, u"(B) 彎路"_qs}
+                               << "您選擇？" << QStringList {u"(A) 直路"_qs, u"(B) 彎路"_qs} << "1."
                                << false;
     }
     void opensAtStepOneWithNothingChosen()
@@ -109,6 +110,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, frameCaption);
         QFETCH(QStringList, firstCaptions);
+        QFETCH(QString, firstNumber);
         QFETCH(bool, topicWithQuestion);
         Run run;
         tk::Form *test = open(run, *data);
@@ -120,7 +122,7 @@ private slots:
             QVERIFY(data->intro.startsWith(u"＊") && data->intro.endsWith(u"＊"));
         }
         QCOMPARE(caption(test, data->questionLabel), data->steps[0].question.toString());
-        QVERIFY(caption(test, data->questionLabel).startsWith(topicWithQuestion ? u"１．" : u"1."));
+        QVERIFY(caption(test, data->questionLabel).startsWith(firstNumber));
         QCOMPARE(caption(test, data->headingLabel),
             topicWithQuestion ? data->steps[0].heading.toString() : QString());
         QCOMPARE(caption(test, data->analysisLabel), QString());
@@ -232,6 +234,7 @@ private slots:
                 QCOMPARE(caption(test, data->analysisLabel), step.analyses[index].toString());
                 QCOMPARE(caption(test, data->headingLabel), step.heading.toString());
                 QCOMPARE(caption(test, data->questionLabel), step.question.toString());
+                QVERIFY(!step.analyses[index].isEmpty());
                 seen.insert(step.analyses[index].toString());
             }
             pressContinue(test);
@@ -316,15 +319,17 @@ private slots:
         QCOMPARE(caption(test, data->analysisLabel), data->steps[0].analyses[1].toString());
 
         tk::CommandButton *next = test->command(u"Command2");
-        while (QApplication::focusWidget() != next)
+        for (int tab = 0; tab < 8 && QApplication::focusWidget() != next; ++tab)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
         QTest::keyClick(next, Qt::Key_Space);
         QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
         QCOMPARE(keyboardOrder(test), secondOrder);
 
         // Return presses Continue up to the last step, where the options still answer.
-        while (next->isEnabled())
+        for (size_t step = 2; step < data->steps.size(); ++step)
             QTest::keyClick(next, Qt::Key_Return);
+        QVERIFY(!next->isEnabled());
         const Step &last = data->steps.back();
         QCOMPARE(caption(test, data->questionLabel), last.question.toString());
         QCOMPARE(QApplication::focusWidget(), test->command(u"Command1"));
