@@ -4,6 +4,7 @@
 
 #include "multi_step/form10.h"
 #include "multi_step/form8.h"
+#include "multi_step/steptest.h"
 #include "single_question/choicetest.h"
 #include "single_question/form2.h"
 #include "single_question/form3.h"
@@ -40,6 +41,7 @@ tk::Window::Factory make(const Data &data)
 
 void addWindows(tk::Program &program)
 {
+    using multi_step::StepTest;
     using single_question::ChoiceTest;
     program.addWindow(MainMenu::Name.toString(), make<MainMenu>());
     program.addWindow(single_question::Form2::Name.toString(), make<single_question::Form2>());
@@ -49,7 +51,9 @@ void addWindows(tk::Program &program)
     program.addWindow(QStringLiteral("Form6"), make<ChoiceTest>(single_question::form6));
     program.addWindow(QStringLiteral("Form7"), make<ChoiceTest>(single_question::form7));
     program.addWindow(multi_step::OrderingTest::Name.toString(), make<multi_step::OrderingTest>());
+    program.addWindow(QStringLiteral("Form9"), make<StepTest>(multi_step::form9));
     program.addWindow(QStringLiteral("Form10"), make<multi_step::Form10>());
+    program.addWindow(QStringLiteral("Form11"), make<StepTest>(multi_step::form11));
 }
 
 void setUpApplication()

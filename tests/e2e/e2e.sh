@@ -267,6 +267,34 @@ keys "$form" Return
 menu=$(expect_only "$MENU")
 pass "Return ends test I and returns to the menu"
 
+# Tests J and H step by step with the keyboard alone: answer, then Continue,
+# which for H brings the rose question with its options blank.
+tests=("9 以動物測心理 Form11 396x309 4" "7 對愛情的態度 Form9 434x384 2")
+for entry in "${tests[@]}"; do
+    read -r tabs title picture size to_continue <<<"$entry"
+    letter=${LETTERS:tabs:1}
+    tab_keys=()
+    for ((i = 0; i < tabs; i++)); do tab_keys+=(Tab); done
+    keys "$menu" "${tab_keys[@]}" space
+    form=$(expect_only "$title")
+    expect_size "$form" "$size" "test $letter"
+    pass "$tabs Tab and Space open test $letter and close the menu"
+    snapshot "$form" "$work/before.png"
+    keys "$form" Tab space
+    expect_changed "$form" "$title" "$work/before.png" "$work/answered.png" "answer 1 of test $letter"
+    pass "Tab and Space choose an answer of test $letter"
+    # From the first answer, Continue is $to_continue Tabs on.
+    tab_keys=()
+    for ((i = 0; i < to_continue; i++)); do tab_keys+=(Tab); done
+    keys "$form" "${tab_keys[@]}" space
+    expect_changed "$form" "$title" "$work/answered.png" "$shots/$picture.png" "Continue in test $letter"
+    pass "Continue moves test $letter to its second step ($picture.png)"
+    # After Continue the next stop is End test.
+    keys "$form" Tab Return
+    menu=$(expect_only "$MENU")
+    pass "Tab and Return end test $letter and return to the menu"
+done
+
 click "$menu" 372 348
 deadline=$((SECONDS + WAIT))
 while alive; do

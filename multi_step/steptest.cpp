@@ -1,0 +1,81 @@
+#include "steptest.h"
+
+namespace multi_step {
+
+StepTest::StepTest(tk::Program &program, const StepTestData &data)
+    : shell::TestWindow(program, data.design)
+    , m_data(data)
+{
+}
+
+QList<tk::ShownText> StepTest::shownTexts() const
+{
+    QList<tk::ShownText> texts;
+    if (!m_data.introLabel.isEmpty())
+        texts.append({m_data.introLabel.toString(), m_data.intro.toString()});
+    for (const Step &step : m_data.steps) {
+        texts.append({m_data.questionLabel.toString(), step.question.toString()});
+        texts.append({m_data.headingLabel.toString(), step.heading.toString()});
+        for (qsizetype index = 0; index < qsizetype(step.captions.size()); ++index)
+            texts.append({tk::numbered(u"Option", index + 1), step.captions[index].toString()});
+        for (QStringView analysis : step.analyses)
+            texts.append({m_data.analysisLabel.toString(), analysis.toString()});
+    }
+    return texts;
+}
+
+void StepTest::bindTest()
+{
+    for (qsizetype index = 0; index < optionCount(m_data.design); ++index) {
+        tk::OptionButton *button = option(tk::numbered(u"Option", index + 1));
+        m_options.append(button);
+        on(button, &tk::OptionButton::clicked, [this, index] { choose(index); });
+    }
+    tk::CommandButton *next = command(u"Command2");
+    Q_ASSERT(next && next->caption() == ContinueCaption);
+    on(next, &tk::CommandButton::clicked, [this] { advance(); });
+}
+
+void StepTest::onLoad()
+{
+    if (!m_data.introLabel.isEmpty())
+        label(m_data.introLabel)->setCaption(m_data.intro.toString());
+    m_step = 1;
+    showStep();
+}
+
+void StepTest::showStep()
+{
+    const Step &step = current();
+    const bool asksChoice = !step.captions.empty();
+
+    label(m_data.questionLabel)->setCaption(step.question.toString());
+    const bool headingNow = m_data.headingShown == HeadingShown::WithQuestion || !asksChoice;
+    label(m_data.headingLabel)->setCaption(headingNow ? step.heading.toString() : QString());
+    label(m_data.analysisLabel)->setCaption(asksChoice ? QString() : step.analyses[0].toString());
+    for (qsizetype index = 0; index < m_options.size(); ++index) {
+        tk::OptionButton *button = m_options[index];
+        button->setValue(false);
+        button->setEnabled(asksChoice);
+        button->setCaption(asksChoice ? step.captions[index].toString() : QString());
+    }
+    command(u"Command2")->setEnabled(m_step < qsizetype(m_data.steps.size()));
+}
+
+void StepTest::choose(qsizetype option)
+{
+    const Step &step = current();
+    if (m_data.headingShown == HeadingShown::WithAnswer)
+        label(m_data.headingLabel)->setCaption(step.heading.toString());
+    label(m_data.analysisLabel)->setCaption(step.analyses[option].toString());
+}
+
+void StepTest::advance()
+{
+    // Continue is disabled at the last step.
+    Q_ASSERT(m_step < qsizetype(m_data.steps.size()));
+    ++m_step;
+    showStep();
+}
+
+} // namespace multi_step

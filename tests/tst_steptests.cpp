@@ -1,0 +1,377 @@
+// Tests H and J: step-through windows, checked step by step against their
+// own tables and the rules of stepping.
+
+#include "testsupport.h"
+
+#include "multi_step/steptest.h"
+#include "shell/menu.h"
+
+using namespace testsupport;
+using multi_step::Step;
+using multi_step::StepTestData;
+
+Q_DECLARE_METATYPE(const StepTestData *)
+
+namespace {
+
+tk::Form *open(Run &run, const StepTestData &data)
+{
+    const int letter = shell::MainMenu::testWindows().indexOf(data.design.name.toString());
+    return run.openTest(letter);
+}
+
+QList<tk::OptionButton *> options(const tk::Form *test)
+{
+    QList<tk::OptionButton *> found;
+    for (int number = 1; tk::OptionButton *option = test->option(tk::numbered(u"Option", number));
+         ++number)
+        found.append(option);
+    return found;
+}
+
+QStringList captions(const tk::Form *test)
+{
+    QStringList shown;
+    for (const tk::OptionButton *option : options(test))
+        shown.append(option->caption());
+    return shown;
+}
+
+QStringList texts(std::span<const QStringView> views)
+{
+    QStringList list;
+    for (QStringView view : views)
+        list.append(view.toString());
+    return list;
+}
+
+void pressContinue(tk::Form *test, int times = 1)
+{
+    for (int press = 0; press < times; ++press)
+        click(test->command(u"Command2"));
+}
+
+QString caption(const tk::Form *test, QStringView labelName)
+{
+    return test->label(labelName)->caption();
+}
+
+// The focus travels from Command1, Tab by Tab, until it comes back.
+QStringList keyboardOrder(const tk::Form *test)
+{
+    QStringList order;
+    QWidget *start = test->command(u"Command1");
+    start->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget()->objectName());
+        if (QApplication::focusWidget() == start)
+            break;
+    }
+    return order;
+}
+
+} // namespace
+
+class TestStepTests : public QObject
+{
+    Q_OBJECT
+
+    void addWindows()
+    {
+        QTest::addColumn<const StepTestData *>("data");
+        QTest::newRow("Form11") << &multi_step::form11;
+        QTest::newRow("Form9") << &multi_step::form9;
+    }
+
+private slots:
+    void initTestCase() { quietOffscreenWarnings(); }
+    void cleanup() { Run::flushDeletes(); }
+
+    void opensAtStepOneWithNothingChosen_data()
+    {
+        QTest::addColumn<const StepTestData *>("data");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("frameCaption");
+        QTest::addColumn<QStringList>("firstCaptions");
+        QTest::addColumn<QString>("firstNumber");
+        QTest::addColumn<bool>("topicWithQuestion");
+        QTest::newRow("Form11") << &multi_step::form11 << "以動物測心理"
+                                << "您選擇?"
+                                << QStringList {u"A.兔 "_qs, u"B.羊 "_qs, u"C.鹿 "_qs, u"D.馬"_qs}
+                                << "１．" << true;
+        QTest::newRow("Form9") << &multi_step::form9 << "對愛情的態度"
+                               << "您選擇？" << QStringList {u"(A) 直路"_qs, u"(B) 彎路"_qs} << "1."
+                               << false;
+    }
+    void opensAtStepOneWithNothingChosen()
+    {
+        QFETCH(const StepTestData *, data);
+        QFETCH(QString, title);
+        QFETCH(QString, frameCaption);
+        QFETCH(QStringList, firstCaptions);
+        QFETCH(QString, firstNumber);
+        QFETCH(bool, topicWithQuestion);
+        Run run;
+        tk::Form *test = open(run, *data);
+        QVERIFY(test);
+        QCOMPARE(test->widget()->windowTitle(), title);
+        QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
+        if (!data->introLabel.isEmpty()) {
+            QCOMPARE(caption(test, data->introLabel), data->intro.toString());
+            QVERIFY(data->intro.startsWith(u"＊") && data->intro.endsWith(u"＊"));
+        }
+        QCOMPARE(caption(test, data->questionLabel), data->steps[0].question.toString());
+        QVERIFY(caption(test, data->questionLabel).startsWith(firstNumber));
+        QCOMPARE(caption(test, data->headingLabel),
+            topicWithQuestion ? data->steps[0].heading.toString() : QString());
+        QCOMPARE(caption(test, data->analysisLabel), QString());
+        QCOMPARE(captions(test), firstCaptions);
+        for (const tk::OptionButton *option : options(test))
+            QVERIFY(option->isEnabled() && !option->isChecked());
+        QCOMPARE(test->command(u"Command2")->caption(), QStringLiteral("繼續"));
+        QVERIFY(test->command(u"Command2")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), test->command(u"Command1"));
+    }
+
+    // What each step shows on arrival, reached by Continue after a choice.
+    void eachStepArrivesCleared_data()
+    {
+        QTest::addColumn<const StepTestData *>("data");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("optionsEnabled");
+        QTest::addColumn<QString>("headingOnArrival");
+        QTest::addColumn<bool>("analysisOnArrival");
+        QTest::addColumn<bool>("continueEnabled");
+        for (int step = 2; step <= 8; ++step) {
+            const QString topic = multi_step::form11.steps[step - 1].heading.toString();
+            QTest::addRow("Form11 step %d", step)
+                << &multi_step::form11 << step << true << topic << false << (step < 8);
+        }
+        for (int step = 2; step <= 6; ++step) {
+            const bool rose = step == 2;
+            QTest::addRow("Form9 step %d", step)
+                << &multi_step::form9 << step << !rose
+                << (rose ? u"2.測驗你對愛情的無私程度："_qs : QString()) << rose << (step < 6);
+        }
+    }
+    void eachStepArrivesCleared()
+    {
+        QFETCH(const StepTestData *, data);
+        QFETCH(int, step);
+        QFETCH(bool, optionsEnabled);
+        QFETCH(QString, headingOnArrival);
+        QFETCH(bool, analysisOnArrival);
+        QFETCH(bool, continueEnabled);
+        Run run;
+        tk::Form *test = open(run, *data);
+        pressContinue(test, step - 2);
+        QList<tk::OptionButton *> buttons = options(test);
+        if (buttons.last()->isEnabled())
+            click(buttons.last()); // a choice that Continue must clear
+        pressContinue(test);
+
+        const Step &expected = data->steps[step - 1];
+        QCOMPARE(caption(test, data->questionLabel), expected.question.toString());
+        QCOMPARE(caption(test, data->headingLabel), headingOnArrival);
+        QCOMPARE(caption(test, data->analysisLabel),
+            analysisOnArrival ? expected.analyses[0].toString() : QString());
+        QCOMPARE(captions(test),
+            optionsEnabled ? texts(expected.captions) : QStringList(buttons.size(), QString()));
+        for (const tk::OptionButton *option : std::as_const(buttons)) {
+            QCOMPARE(option->isEnabled(), optionsEnabled);
+            QVERIFY(!option->isChecked());
+        }
+        if (!optionsEnabled) {
+            for (tk::OptionButton *option : std::as_const(buttons)) {
+                click(option); // a disabled option takes no choice
+                QVERIFY(!option->isChecked());
+            }
+            QCOMPARE(caption(test, data->analysisLabel), expected.analyses[0].toString());
+        }
+        QCOMPARE(test->command(u"Command2")->isEnabled(), continueEnabled);
+        if (!continueEnabled) {
+            pressContinue(test); // the last step stays
+            QCOMPARE(caption(test, data->questionLabel), expected.question.toString());
+        }
+    }
+
+    void continueNeedsNoChoice_data() { addWindows(); }
+    void continueNeedsNoChoice()
+    {
+        QFETCH(const StepTestData *, data);
+        Run run;
+        tk::Form *test = open(run, *data);
+        pressContinue(test);
+        QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
+        pressContinue(test);
+        QCOMPARE(caption(test, data->questionLabel), data->steps[2].question.toString());
+        QCOMPARE(captions(test), texts(data->steps[2].captions));
+    }
+
+    // At every step, the last step included, each option shows its own
+    // analysis of that step, whatever was chosen before.
+    void latestChoiceShowsItsStepsAnalysis_data() { addWindows(); }
+    void latestChoiceShowsItsStepsAnalysis()
+    {
+        QFETCH(const StepTestData *, data);
+        Run run;
+        tk::Form *test = open(run, *data);
+        const QList<tk::OptionButton *> buttons = options(test);
+        const qsizetype count = buttons.size();
+        QSet<QString> seen;
+        for (qsizetype number = 1; number <= qsizetype(data->steps.size()); ++number) {
+            const Step &step = data->steps[number - 1];
+            if (step.captions.empty()) {
+                pressContinue(test);
+                continue;
+            }
+            // Forwards, then back to the first: the latest choice wins.
+            for (qsizetype turn = 0; turn <= count; ++turn) {
+                const qsizetype index = turn < count ? turn : 0;
+                click(buttons[index]);
+                QVERIFY(buttons[index]->isChecked());
+                QCOMPARE(caption(test, data->analysisLabel), step.analyses[index].toString());
+                QCOMPARE(caption(test, data->headingLabel), step.heading.toString());
+                QCOMPARE(caption(test, data->questionLabel), step.question.toString());
+                QVERIFY(!step.analyses[index].isEmpty());
+                seen.insert(step.analyses[index].toString());
+            }
+            pressContinue(test);
+        }
+        QVERIFY(!test->command(u"Command2")->isEnabled());
+        qsizetype answers = 0;
+        for (const Step &step : data->steps)
+            answers += qsizetype(step.captions.size());
+        QCOMPARE(qsizetype(seen.size()), answers); // no analysis stands for two answers
+    }
+
+    // The same animal at another step is read by that step.
+    void animalsReadByTheirStep_data()
+    {
+        QTest::addColumn<QString>("animal");
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("lion") << u"獅"_qs << QList<int> {2, 4, 8} << u"BAA"_qs;
+        QTest::newRow("horse") << u"馬"_qs << QList<int> {1, 3, 5, 8} << u"DCBC"_qs;
+        QTest::newRow("bird") << u"鳥"_qs << QList<int> {5, 6} << u"DD"_qs;
+    }
+    void animalsReadByTheirStep()
+    {
+        QFETCH(QString, animal);
+        QFETCH(QList<int>, steps);
+        QFETCH(QString, letters);
+        Run run;
+        tk::Form *test = open(run, multi_step::form11);
+        QStringList readings;
+        int at = 1;
+        for (qsizetype occurrence = 0; occurrence < steps.size(); ++occurrence) {
+            pressContinue(test, steps[occurrence] - at);
+            at = steps[occurrence];
+            const QString name = letters[occurrence] + u'.' + animal;
+            tk::OptionButton *option
+                = test->option(tk::numbered(u"Option", letters[occurrence].unicode() - 'A' + 1));
+            QCOMPARE(option->caption().trimmed(), name);
+            click(option);
+            const QString reading = caption(test, u"Label3");
+            QVERIFY2(reading.startsWith(name + u"－"), qPrintable(reading));
+            QCOMPARE(reading,
+                multi_step::form11.steps[at - 1]
+                    .analyses[letters[occurrence].unicode() - 'A']
+                    .toString());
+            QVERIFY2(!readings.contains(reading), qPrintable(reading));
+            readings.append(reading);
+        }
+    }
+
+    void keyboardAloneAnswersAndContinues_data()
+    {
+        QTest::addColumn<const StepTestData *>("data");
+        QTest::addColumn<QStringList>("firstOrder");
+        QTest::addColumn<QStringList>("secondOrder");
+        QTest::addColumn<Qt::Key>("toOption2");
+        QTest::newRow("Form11")
+            << &multi_step::form11
+            << QStringLiteral("Option1 Option2 Option3 Option4 Command2 Command1").split(u' ')
+            << QStringLiteral("Option1 Option2 Option3 Option4 Command2 Command1").split(u' ')
+            << Qt::Key_Right;
+        // The rose step has nothing to choose: its options are skipped.
+        QTest::newRow("Form9") << &multi_step::form9
+                               << QStringLiteral("Option1 Option2 Command2 Command1").split(u' ')
+                               << QStringLiteral("Command2 Command1").split(u' ') << Qt::Key_Down;
+    }
+    void keyboardAloneAnswersAndContinues()
+    {
+        QFETCH(const StepTestData *, data);
+        QFETCH(QStringList, firstOrder);
+        QFETCH(QStringList, secondOrder);
+        QFETCH(Qt::Key, toOption2);
+        Run run;
+        tk::Form *test = open(run, *data);
+        QCOMPARE(keyboardOrder(test), firstOrder);
+        QCOMPARE(caption(test, data->analysisLabel), QString()); // focus alone chose nothing
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(caption(test, data->analysisLabel), data->steps[0].analyses[0].toString());
+        QTest::keyClick(QApplication::focusWidget(), toOption2);
+        QVERIFY(test->option(u"Option2")->isChecked());
+        QCOMPARE(caption(test, data->analysisLabel), data->steps[0].analyses[1].toString());
+
+        tk::CommandButton *next = test->command(u"Command2");
+        for (int tab = 0; tab < 8 && QApplication::focusWidget() != next; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Space);
+        QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
+        QCOMPARE(keyboardOrder(test), secondOrder);
+
+        // Return presses Continue up to the last step, where the options still answer.
+        for (size_t step = 2; step < data->steps.size(); ++step)
+            QTest::keyClick(next, Qt::Key_Return);
+        QVERIFY(!next->isEnabled());
+        const Step &last = data->steps.back();
+        QCOMPARE(caption(test, data->questionLabel), last.question.toString());
+        QCOMPARE(QApplication::focusWidget(), test->command(u"Command1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(caption(test, data->analysisLabel), last.analyses[0].toString());
+    }
+
+    void reopeningStartsAtStepOne_data()
+    {
+        QTest::addColumn<const StepTestData *>("data");
+        QTest::addColumn<int>("leaveAt");
+        QTest::newRow("Form11 from step 3") << &multi_step::form11 << 3;
+        QTest::newRow("Form11 from the last step") << &multi_step::form11 << 8;
+        QTest::newRow("Form9 from the rose step") << &multi_step::form9 << 2;
+        QTest::newRow("Form9 from the last step") << &multi_step::form9 << 6;
+    }
+    void reopeningStartsAtStepOne()
+    {
+        QFETCH(const StepTestData *, data);
+        QFETCH(int, leaveAt);
+        Run run;
+        tk::Form *test = open(run, *data);
+        pressContinue(test, leaveAt - 1);
+        if (options(test).first()->isEnabled())
+            click(options(test).first());
+        QCOMPARE(caption(test, data->questionLabel), data->steps[leaveAt - 1].question.toString());
+        run.endTest();
+        Run::flushDeletes();
+
+        test = open(run, *data);
+        QVERIFY(test);
+        QCOMPARE(caption(test, data->questionLabel), data->steps[0].question.toString());
+        QCOMPARE(captions(test), texts(data->steps[0].captions));
+        QCOMPARE(caption(test, data->analysisLabel), QString());
+        for (const tk::OptionButton *option : options(test))
+            QVERIFY(option->isEnabled() && !option->isChecked());
+        QVERIFY(test->command(u"Command2")->isEnabled());
+        pressContinue(test);
+        QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
+    }
+};
+
+QTEST_MAIN(TestStepTests)
+#include "tst_steptests.moc"
