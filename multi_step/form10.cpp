@@ -6,10 +6,7 @@ namespace multi_step {
 
 namespace {
 
-using shell::AnswerColour;
-using shell::PoseColour;
-using shell::TestFont;
-using tk::ControlKind;
+using namespace shell::design;
 
 constexpr Successor question(int number)
 {

@@ -10,10 +10,7 @@ namespace multi_step {
 
 namespace {
 
-using shell::AnswerColour;
-using shell::PoseColour;
-using shell::TestFont;
-using tk::ControlKind;
+using namespace shell::design;
 
 // clang-format off
 // kind, name, caption, container, left, top, width, height, colour, font, tab

@@ -7,12 +7,7 @@ namespace multi_step {
 
 namespace {
 
-using shell::AnswerColour;
-using shell::PoseColour;
-using shell::TestFont;
-using tk::ControlKind;
-using tk::DefaultColour;
-using tk::DefaultFont;
+using namespace shell::design;
 
 constexpr QStringView Frame1 = u"Frame1";
 

@@ -15,6 +15,16 @@ inline constexpr tk::Font TestFont {9.75};
 inline constexpr auto TestBorder = tk::BorderStyle::FixedDialog;
 inline constexpr QStringView EndTestCaption = u"結束測驗";
 
+// The words a test window's design table is written in.
+namespace design {
+using shell::AnswerColour;
+using shell::PoseColour;
+using shell::TestFont;
+using tk::ControlKind;
+using tk::DefaultColour;
+using tk::DefaultFont;
+} // namespace design
+
 // A test window: its End-test button Command1 brings the menu back.
 class TestWindow : public tk::Form
 {

@@ -6,10 +6,7 @@ namespace single_question {
 
 namespace {
 
-using shell::AnswerColour;
-using shell::PoseColour;
-using shell::TestFont;
-using tk::ControlKind;
+using namespace shell::design;
 
 // clang-format off
 // kind, name, caption, container, left, top, width, height, colour, font, tab
