@@ -140,8 +140,8 @@ while read -r path; do
 done <"$work/listed-files"
 while read -r path; do
     [[ -d "$path" ]] || continue
-    # A directory may stay if another package has it or something else is in it.
-    dpkg -S "$path" >/dev/null 2>&1 || [[ -n "$(ls -A "$path")" ]] || left+=("$path/")
+    # A directory may stay only while another package has it too.
+    dpkg -S "$path" >/dev/null 2>&1 || left+=("$path/")
 done <"$work/listed-dirs"
 ((${#left[@]} == 0)) || fail "purging left behind: ${left[*]}"
 pass "apt-get purge leaves nothing of $PACKAGE behind"
