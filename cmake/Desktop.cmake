@@ -88,7 +88,7 @@ function(psytest_desktop_integration target)
             MACOSX_BUNDLE_ICON_FILE psytest.icns
             MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
             MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION}
-            MACOSX_BUNDLE_COPYRIGHT "MIT License")
+            MACOSX_BUNDLE_COPYRIGHT "Copyright (c) 2026 The psytest developers, MIT License")
         return()
     endif()
 

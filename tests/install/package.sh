@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine with apt, starts the
+# Builds the Debian package, installs it on this machine with apt, drives the
 # installed program under Xvfb, then purges the package and checks that none
 # of it is left. Changes the machine, so it needs root.
 # Usage: package.sh CPACK BUILD_DIR APP_ID EMAIL
@@ -125,8 +125,9 @@ while read -r path; do
 done <"$work/files"
 pass "apt-get installs $PACKAGE with its files in place"
 
-bash "$here/../e2e/with-xvfb.sh" bash "$here/start-installed.sh" /usr/bin/psytest ||
-    fail "the installed program did not run"
+# The installed program walked through as the built one is.
+bash "$here/../e2e/with-xvfb.sh" bash "$here/../e2e/e2e.sh" /usr/bin/psytest "$work/screenshots" ||
+    fail "the installed program does not work"
 
 "${apt[@]}" purge "$PACKAGE" </dev/null >"$work/apt.log" 2>&1 || fail "apt-get purge: $(cat "$work/apt.log")"
 installed=
