@@ -90,6 +90,13 @@ search_path=$(objdump -p "$binary" | awk '$1 == "RPATH" || $1 == "RUNPATH" { pri
 owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
 [[ "$owners" == root/root ]] || fail "the package's files belong to: ${owners//$'\n'/, }"
 
+# The package's directories that are there already are shared: they may stay.
+# dpkg -L writes ./ as /. and the others without their final slash.
+dpkg-deb --contents "$deb" | awk '$1 ~ /^d/ { p = substr($6, 2); if (p != "/") sub(/\/$/, "", p); else p = "/."; print p }' |
+    while read -r path; do
+        if [[ -d "$path" ]]; then echo "$path"; fi
+    done >"$work/shared-dirs"
+
 # Installed the way a user would install it.
 "${apt[@]}" install "$deb" </dev/null >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
 installed=yes
@@ -113,7 +120,7 @@ done
 [[ -x /usr/bin/psytest ]] || fail "/usr/bin/psytest is not executable"
 outside=$(grep -v -e '^/\.$' -e '^/usr$' -e '^/usr/' "$work/files" || true)
 [[ -z "$outside" ]] || fail "the package installs outside /usr: $outside"
-# Directories are kept apart: they may be shared with other packages.
+# Files must go; directories may be shared.
 : >"$work/listed-files"
 : >"$work/listed-dirs"
 while read -r path; do
@@ -140,9 +147,9 @@ while read -r path; do
     [[ -e "$path" || -L "$path" ]] && left+=("$path")
 done <"$work/listed-files"
 while read -r path; do
-    [[ -d "$path" ]] || continue
-    # A directory may stay only while another package has it too.
-    dpkg -S "$path" >/dev/null 2>&1 || left+=("$path/")
+    if [[ -d "$path" ]] && ! grep -qxF "$path" "$work/shared-dirs"; then
+        left+=("$path/")
+    fi
 done <"$work/listed-dirs"
 ((${#left[@]} == 0)) || fail "purging left behind: ${left[*]}"
 pass "apt-get purge leaves nothing of $PACKAGE behind"
