@@ -7,7 +7,8 @@ set(PSYTEST_ICON_SIZES 16 32 48 64 128 256)
 
 # The desktop entry, the icons and the metainfo are all named by this id.
 function(psytest_check_app_id)
-    if(NOT PSYTEST_APP_ID MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)(\\.[A-Za-z_][A-Za-z0-9_]*)+$")
+    set(part "[A-Za-z_][A-Za-z0-9_]*")
+    if(NOT PSYTEST_APP_ID MATCHES "^${part}\\.${part}(\\.${part})+$")
         message(FATAL_ERROR "PSYTEST_APP_ID must be a reverse-DNS name such as "
                             "com.example.psytest, got '${PSYTEST_APP_ID}'")
     endif()

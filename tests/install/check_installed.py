@@ -93,7 +93,8 @@ def check_metainfo(root, usr, app_id, version, program):
           f"the screenshots are {images}, expected https addresses")
     check(component.find("content_rating[@type='oars-1.1']") is not None, "no OARS content rating")
     releases = [element.get("version") for element in component.findall("releases/release")]
-    check(releases[:1] == [version], f"the newest release is {releases[:1]}, the project is {version}")
+    check(releases[:1] == [version],
+          f"the newest release is {releases[:1]}, the project is {version}")
 
 
 def pixels(path):

@@ -2,14 +2,14 @@
 # Builds the Debian package, installs it on this machine with apt, drives the
 # installed program under Xvfb, then purges the package and checks that none
 # of it is left. Changes the machine, so it needs root.
-# Usage: package.sh CPACK BUILD_DIR APP_ID EMAIL
+# Usage: package.sh CMAKE CPACK BUILD_DIR EMAIL
 set -euo pipefail
 
 if (($# != 4)); then
-    echo "usage: $0 CPACK BUILD_DIR APP_ID EMAIL" >&2
+    echo "usage: $0 CMAKE CPACK BUILD_DIR EMAIL" >&2
     exit 2
 fi
-cpack=$1 build=$2 app_id=$3 email=$4
+cmake=$1 cpack=$2 build=$3 email=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly PACKAGE=psytest
 
@@ -27,7 +27,7 @@ done
 status_of() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true; }
 case $(status_of "$PACKAGE") in
 "" | not-installed) ;;
-*) fail "$PACKAGE is already on this machine ($(status_of "$PACKAGE")); this test would replace it" ;;
+*) fail "$PACKAGE is here already ($(status_of "$PACKAGE")); this test would replace it" ;;
 esac
 
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=120)
@@ -90,53 +90,50 @@ search_path=$(objdump -p "$binary" | awk '$1 == "RPATH" || $1 == "RUNPATH" { pri
 owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
 [[ "$owners" == root/root ]] || fail "the package's files belong to: ${owners//$'\n'/, }"
 
-# The package's directories that are there already are shared: they may stay.
-# dpkg -L writes ./ as /. and the others without their final slash.
-dpkg-deb --contents "$deb" | awk '$1 ~ /^d/ { p = substr($6, 2); if (p != "/") sub(/\/$/, "", p); else p = "/."; print p }' |
+# What the install rules put under /usr is what the package must put there.
+DESTDIR=$work/staged "$cmake" --install "$build" --prefix /usr >/dev/null ||
+    fail "cmake --install failed"
+(cd "$work/staged" && find . ! -type d | sed 's/^\.//' | sort) >"$work/expected"
+[[ -s "$work/expected" ]] || fail "cmake --install installed nothing"
+
+# The package's directories that are here already are shared: they may stay.
+dpkg-deb --contents "$deb" | awk '$1 ~ /^d/ { sub(/^\./, "", $6); sub(/\/$/, "", $6); print $6 }' |
     while read -r path; do
-        if [[ -d "$path" ]]; then echo "$path"; fi
+        if [[ -n "$path" && -d "$path" ]]; then echo "$path"; fi
     done >"$work/shared-dirs"
 
 # Installed the way a user would install it.
-"${apt[@]}" install "$deb" </dev/null >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
 installed=yes
-[[ "$(status_of "$PACKAGE")" == installed ]] || fail "$PACKAGE is $(status_of "$PACKAGE") after apt-get install"
-dpkg -L "$PACKAGE" >"$work/files"
-
-expected=(
-    /usr/bin/psytest
-    "/usr/share/applications/$app_id.desktop"
-    "/usr/share/metainfo/$app_id.metainfo.xml"
-    "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-    /usr/share/doc/psytest/copyright
-)
-for size in 16 32 48 64 128 256; do
-    expected+=("/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
-done
-for path in "${expected[@]}"; do
-    grep -qxF "$path" "$work/files" || fail "the package does not list $path"
-    [[ -f "$path" ]] || fail "$path is not on the machine after installing"
-done
-[[ -x /usr/bin/psytest ]] || fail "/usr/bin/psytest is not executable"
-outside=$(grep -v -e '^/\.$' -e '^/usr$' -e '^/usr/' "$work/files" || true)
-[[ -z "$outside" ]] || fail "the package installs outside /usr: $outside"
-# Files must go; directories may be shared.
-: >"$work/listed-files"
-: >"$work/listed-dirs"
+"${apt[@]}" install "$deb" </dev/null >"$work/apt.log" 2>&1 ||
+    fail "apt-get install: $(cat "$work/apt.log")"
+[[ "$(status_of "$PACKAGE")" == installed ]] ||
+    fail "$PACKAGE is $(status_of "$PACKAGE") after apt-get install"
+# Files must go on purging; directories may be shared.
+: >"$work/files"
+: >"$work/dirs"
 while read -r path; do
     if [[ -d "$path" && ! -L "$path" ]]; then
-        echo "$path" >>"$work/listed-dirs"
+        echo "$path" >>"$work/dirs"
     else
-        echo "$path" >>"$work/listed-files"
+        echo "$path" >>"$work/files"
     fi
+done < <(dpkg -L "$PACKAGE")
+sort -o "$work/files" "$work/files"
+diff -u "$work/expected" "$work/files" >"$work/diff" ||
+    fail "the package's files differ from what cmake --install puts in place: $(cat "$work/diff")"
+while read -r path; do
+    [[ -f "$path" ]] || fail "$path is not on the machine after installing"
 done <"$work/files"
+[[ -x /usr/bin/psytest ]] || fail "/usr/bin/psytest is not executable"
 pass "apt-get installs $PACKAGE with its files in place"
 
 # The installed program walked through as the built one is.
-bash "$here/../e2e/with-xvfb.sh" bash "$here/../e2e/e2e.sh" /usr/bin/psytest "$work/screenshots" ||
+e2e=$here/../e2e
+bash "$e2e/with-xvfb.sh" bash "$e2e/e2e.sh" /usr/bin/psytest "$work/screenshots" ||
     fail "the installed program does not work"
 
-"${apt[@]}" purge "$PACKAGE" </dev/null >"$work/apt.log" 2>&1 || fail "apt-get purge: $(cat "$work/apt.log")"
+"${apt[@]}" purge "$PACKAGE" </dev/null >"$work/apt.log" 2>&1 ||
+    fail "apt-get purge: $(cat "$work/apt.log")"
 installed=
 case $(status_of "$PACKAGE") in
 "" | not-installed) ;;
@@ -144,12 +141,10 @@ case $(status_of "$PACKAGE") in
 esac
 left=()
 while read -r path; do
-    [[ -e "$path" || -L "$path" ]] && left+=("$path")
-done <"$work/listed-files"
+    if [[ -e "$path" || -L "$path" ]]; then left+=("$path"); fi
+done <"$work/files"
 while read -r path; do
-    if [[ -d "$path" ]] && ! grep -qxF "$path" "$work/shared-dirs"; then
-        left+=("$path/")
-    fi
-done <"$work/listed-dirs"
+    if [[ -d "$path" ]] && ! grep -qxF "$path" "$work/shared-dirs"; then left+=("$path/"); fi
+done <"$work/dirs"
 ((${#left[@]} == 0)) || fail "purging left behind: ${left[*]}"
 pass "apt-get purge leaves nothing of $PACKAGE behind"
