@@ -5,6 +5,7 @@ Usage: check_installed.py CMAKE BUILD_DIR SOURCE_DIR APP_ID VERSION"""
 
 import configparser
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -135,6 +136,9 @@ def check_icons(usr, source, app_id):
 
 def main():
     cmake, build, source, app_id, version = sys.argv[1:]
+    for tool in ("desktop-file-validate", "appstreamcli", "identify", "convert"):
+        if not shutil.which(tool):
+            sys.exit(f"FAIL: '{tool}' is not installed")
     source = Path(source)
     with tempfile.TemporaryDirectory() as temp:
         root = Path(temp)
