@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool imagemagick x11-utils
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     clang-format
+    python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 is_installed() {
@@ -40,7 +41,8 @@ fi
 
 configure=(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ "${CI:-}" == true ]]; then
-    configure+=(-DPSYTEST_WERROR=ON)
+    # CI machines are throw-away, so the package test may install there.
+    configure+=(-DPSYTEST_WERROR=ON -DPSYTEST_PACKAGE_TEST=ON)
 fi
 "${configure[@]}"
 cmake --build build --parallel "$(nproc)"

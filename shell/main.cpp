@@ -8,6 +8,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("psytest"));
+    // Wayland matches the window to the desktop entry by this name.
+    QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
     shell::setUpApplication();
 
     tk::Program program;

@@ -1,0 +1,28 @@
+# A Debian package of what `cmake --install` puts in place:
+#   cpack --config build/CPackConfig.cmake -B build/package
+set(CPACK_PACKAGE_NAME psytest)
+set(CPACK_PACKAGE_VENDOR "The psytest developers")
+set(CPACK_PACKAGE_CONTACT "The psytest developers <${PSYTEST_EMAIL}>")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PSYTEST_HOMEPAGE})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(UNIX AND NOT APPLE)
+    set(CPACK_GENERATOR DEB)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from the binary; the font is what the texts are laid out in.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
+# CPack puts the summary above this text.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "psytest (心理測驗) offers ten light-hearted psychology tests in
+Traditional Chinese. Pick a test from the menu, answer its questions and read
+what your answers say about your character, your view of love and the partner
+you would choose. The tests are meant for fun, not as an assessment.
+
+The program reads and writes no files and uses no network.")
+
+include(CPack)
