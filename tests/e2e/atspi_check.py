@@ -10,7 +10,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The older calls are the ones that every version of the bindings has.
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -55,7 +55,11 @@ def fail(message):
 def wait_for(what, probe):
     end = time.monotonic() + WAIT
     while time.monotonic() < end:
-        found = probe()
+        try:
+            found = probe()
+        except GLib.Error:
+            # A window that is going away can vanish while it is being read.
+            found = None
         if found:
             return found
         time.sleep(0.1)
