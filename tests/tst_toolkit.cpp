@@ -375,13 +375,35 @@ private slots:
         tk::ListBox *list = form->list(u"list1");
         QCOMPARE(list->item(0)->text(), QStringLiteral("b")); // appended, not sorted
         QCOMPARE(list->listIndex(), -1);
-        QSignalSpy clicks(list, &tk::ListBox::clicked);
-        click(list->viewport(), list->visualItemRect(list->item(2)).center());
-        QCOMPARE(list->listIndex(), 2);
-        QCOMPARE(clicks.count(), 1);
+        // Each Click reports the selection as it is then.
+        QList<int> clicks;
+        connect(list, &tk::ListBox::clicked, list, [&] { clicks.append(list->listIndex()); });
+        const auto centre = [list](int row) {
+            return list->visualItemRect(list->item(row)).center();
+        };
+
+        click(list->viewport(), centre(2));
+        QCOMPARE(clicks, QList<int> {2});
+        click(list->viewport(), centre(2));
+        QCOMPARE(clicks, QList<int> {2}); // the same item again changes nothing
         QTest::keyClick(list, Qt::Key_Up);
-        QCOMPARE(list->listIndex(), 1);
-        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(clicks, (QList<int> {2, 1}));
+
+        // A drag across the items ends on the one it is released over.
+        clicks.clear();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
+        QMouseEvent drag(QEvent::MouseMove, centre(2), list->viewport()->mapToGlobal(centre(2)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drag);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(2));
+        QCOMPARE(list->listIndex(), 2);
+        QVERIFY(!clicks.isEmpty());
+        QCOMPARE(clicks.last(), 2);
+
+        // Ctrl and a click on the selected item leave none selected.
+        clicks.clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(2));
+        QCOMPARE(clicks, QList<int> {-1});
     }
 
     void listBoxFirstArrowKeySelectsTheFirstItem()

@@ -180,7 +180,9 @@ ListBox::ListBox(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QListWidget::itemClicked, this, &ListBox::clicked);
+    // Click is a change of the selection, whatever the user did to make it:
+    // a click, a drag across the items, a key.
+    connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::clicked);
 }
 
 void ListBox::addItem(const QString &text)
@@ -196,17 +198,14 @@ int ListBox::listIndex() const
 
 void ListBox::keyPressEvent(QKeyEvent *event)
 {
-    const int before = listIndex();
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (before < 0 && arrow && count() > 0) {
+    if (listIndex() < 0 && arrow && count() > 0) {
         // The first arrow key selects the item that has the focus mark.
         event->accept();
         setCurrentRow(std::max(currentRow(), 0), QItemSelectionModel::ClearAndSelect);
     } else {
         QListWidget::keyPressEvent(event);
     }
-    if (listIndex() != before && listIndex() >= 0)
-        emit clicked();
 }
 
 TextBox::TextBox(QWidget *parent)

@@ -99,6 +99,7 @@ public:
     int listIndex() const;
 
 signals:
+    // Click: the user changed the selection (to none, with Ctrl and a click).
     void clicked();
 
 protected:
