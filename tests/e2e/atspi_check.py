@@ -1,7 +1,8 @@
 """Reads the running program through the desktop's accessibility bus (AT-SPI)
 and works it through accessible actions alone, as a screen reader would:
-every control must be there with its caption as its name, and pressing an
-option must choose it, exactly like a click."""
+every control must be there with its caption as its name, pressing an option
+must choose it exactly like a click, disabled controls must read as disabled,
+and text typed through the text interface must count as typed."""
 
 import sys
 import time
@@ -18,6 +19,9 @@ warnings.simplefilter("ignore", DeprecationWarning)
 WAIT = 10.0
 MENU = "心理測驗"
 TEST_C = "你常把苦水倒往何處?"
+TEST_G = "選擇異性時的標準"
+TEST_H = "對愛情的態度"
+CRITERIA_PREFIX = "你選擇異性的標準為:"
 
 MENU_CONTROLS = [
     ("panel", "請選擇項目："),
@@ -132,6 +136,20 @@ def act(node, *names):
     fail(f"{node.get_name()!r} offers {offered}, none of {names}")
 
 
+def enabled(node):
+    return node.get_state_set().contains(Atspi.StateType.ENABLED)
+
+
+def open_test(app, menu, letter, title):
+    act(control(menu, "radio button", letter + ":"), "toggle", "press")
+    return only_window(app, title)
+
+
+def end_test(app, test):
+    act(control(test, "push button", "結束測驗"), "press")
+    return only_window(app, MENU)
+
+
 def labels_with_text(window):
     return [n for n in tree(window) if n.get_role_name() == "label" and n.get_name()]
 
@@ -156,9 +174,49 @@ def main():
         fail("the chosen option is not checked")
     print("ok: an option chosen through its action shows its analysis")
 
-    act(control(test, "push button", "結束測驗"), "press")
-    menu = only_window(app, MENU)
+    menu = end_test(app, test)
     print("ok: the End-test button brings the menu back")
+
+    # Test H: what is disabled reads as disabled, and Continue works as pressed.
+    test = open_test(app, menu, "H", TEST_H)
+    answers = [n for n in tree(test) if n.get_role_name() == "radio button"]
+    further = control(test, "push button", "繼續")
+    if len(answers) != 2 or not all(map(enabled, answers)) or not enabled(further):
+        fail("test H does not open with two answers and Continue enabled")
+    def step_shown(number):
+        # The question and the heading of a step both start with its number.
+        return lambda: sum(n.get_name().startswith(f"{number}.") for n in labels_with_text(test))
+
+    # A press is a click that takes a moment: each waits for its step.
+    act(further, "press")
+    wait_for("the rose question", lambda: step_shown(2)() == 2)
+    if any(map(enabled, answers)):
+        fail("the answers of the rose question are enabled")
+    for number in range(3, 7):
+        act(further, "press")
+        wait_for(f"step {number} of test H", step_shown(number))
+    wait_for("Continue disabled at the last step", lambda: not enabled(further))
+    if not all(map(enabled, answers)):
+        fail("the answers of the last step of test H are not enabled")
+    print("ok: test H steps through to its last step, disabled controls read as such")
+    menu = end_test(app, test)
+
+    # Test G: an ordering typed through the text interface reads back at once.
+    test = open_test(app, menu, "G", TEST_G)
+    boxes = [n for n in tree(test) if n.get_role_name() == "text"]
+    if len(boxes) != 2 or not all(box.get_name() for box in boxes):
+        fail(f"test G shows {len(boxes)} named text boxes, expected two")
+    editable = boxes[0].get_editable_text_iface()
+    if editable is None:
+        fail("the first box of test G cannot be typed into")
+    editable.insert_text(0, "32154", len("32154".encode()))
+    wanted = CRITERIA_PREFIX + "內涵 容貌 性 身材 緣份 "
+    wait_for(
+        "the criteria of 32154",
+        lambda: any(n.get_name() == wanted for n in labels_with_text(test)),
+    )
+    print("ok: test G reads an ordering typed through assistive technology")
+    menu = end_test(app, test)
     act(control(menu, "push button", "關閉"), "press")
     print("ok: 關閉 pressed")
 
