@@ -29,7 +29,7 @@ constexpr tk::ControlDesign Controls[] = {
 };
 
 constexpr tk::WindowDesign Design{
-    u"Form10", u"測驗你的性格", 2475, 2190, 5910, 4620, shell::TestBorder, Controls,
+    Form10::Name, u"測驗你的性格", 2475, 2190, 5910, 4620, shell::TestBorder, Controls,
 };
 // clang-format on
 
@@ -136,9 +136,7 @@ QList<tk::ShownText> Form10::shownTexts() const
             texts.append(
                 {tk::numbered(u"Option", index + 1), row.answers[index].caption.toString()});
     }
-    for (QStringView analysis : personalityTypes)
-        texts.append({QStringLiteral("Label2"), analysis.toString()});
-    return texts;
+    return texts + textsOf(u"Label2", personalityTypes);
 }
 
 void Form10::bindTest()

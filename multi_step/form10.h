@@ -38,6 +38,8 @@ class Form10 : public shell::TestWindow
 {
     Q_OBJECT
 public:
+    static constexpr QStringView Name = u"Form10";
+
     explicit Form10(tk::Program &program);
 
     QList<tk::ShownText> shownTexts() const override;

@@ -12,14 +12,13 @@ QList<tk::ShownText> StepTest::shownTexts() const
 {
     QList<tk::ShownText> texts;
     if (!m_data.introLabel.isEmpty())
-        texts.append({m_data.introLabel.toString(), m_data.intro.toString()});
+        texts += textsOf(m_data.introLabel, {&m_data.intro, 1});
     for (const Step &step : m_data.steps) {
         texts.append({m_data.questionLabel.toString(), step.question.toString()});
         texts.append({m_data.headingLabel.toString(), step.heading.toString()});
         for (qsizetype index = 0; index < qsizetype(step.captions.size()); ++index)
             texts.append({tk::numbered(u"Option", index + 1), step.captions[index].toString()});
-        for (QStringView analysis : step.analyses)
-            texts.append({m_data.analysisLabel.toString(), analysis.toString()});
+        texts += textsOf(m_data.analysisLabel, step.analyses);
     }
     return texts;
 }

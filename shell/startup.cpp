@@ -20,21 +20,22 @@ namespace shell {
 
 namespace {
 
+// A window registers under the name it carries.
 template<typename Window>
-tk::Window::Factory make()
+void add(tk::Program &program)
 {
-    return [](tk::Program &program) {
-        return std::make_unique<Window>(program);
-    };
+    program.addWindow(Window::Name.toString(),
+        [](tk::Program &program) { return std::make_unique<Window>(program); });
 }
 
-// For a family of windows: one class, one table of data per window.
+// For a family of windows: one class, one table of data per window, named by
+// the design in that table.
 template<typename Window, typename Data>
-tk::Window::Factory make(const Data &data)
+void add(tk::Program &program, const Data &data)
 {
-    return [table = &data](tk::Program &program) {
+    program.addWindow(data.design.name.toString(), [table = &data](tk::Program &program) {
         return std::make_unique<Window>(program, *table);
-    };
+    });
 }
 
 } // namespace
@@ -43,17 +44,17 @@ void addWindows(tk::Program &program)
 {
     using multi_step::StepTest;
     using single_question::ChoiceTest;
-    program.addWindow(MainMenu::Name.toString(), make<MainMenu>());
-    program.addWindow(single_question::Form2::Name.toString(), make<single_question::Form2>());
-    program.addWindow(single_question::Form3::Name.toString(), make<single_question::Form3>());
-    program.addWindow(QStringLiteral("Form4"), make<ChoiceTest>(single_question::form4));
-    program.addWindow(QStringLiteral("Form5"), make<ChoiceTest>(single_question::form5));
-    program.addWindow(QStringLiteral("Form6"), make<ChoiceTest>(single_question::form6));
-    program.addWindow(QStringLiteral("Form7"), make<ChoiceTest>(single_question::form7));
-    program.addWindow(multi_step::OrderingTest::Name.toString(), make<multi_step::OrderingTest>());
-    program.addWindow(QStringLiteral("Form9"), make<StepTest>(multi_step::form9));
-    program.addWindow(QStringLiteral("Form10"), make<multi_step::Form10>());
-    program.addWindow(QStringLiteral("Form11"), make<StepTest>(multi_step::form11));
+    add<MainMenu>(program);
+    add<single_question::Form2>(program);
+    add<single_question::Form3>(program);
+    add<ChoiceTest>(program, single_question::form4);
+    add<ChoiceTest>(program, single_question::form5);
+    add<ChoiceTest>(program, single_question::form6);
+    add<ChoiceTest>(program, single_question::form7);
+    add<multi_step::OrderingTest>(program);
+    add<StepTest>(program, multi_step::form9);
+    add<multi_step::Form10>(program);
+    add<StepTest>(program, multi_step::form11);
 }
 
 void setUpApplication()
