@@ -68,6 +68,12 @@ tk::Form *Run::openTest(int letterIndex)
     return form(shell::MainMenu::testWindows().at(letterIndex));
 }
 
+tk::Form *Run::openTest(QStringView window)
+{
+    const qsizetype letter = shell::MainMenu::testWindows().indexOf(window);
+    return letter < 0 ? nullptr : openTest(int(letter));
+}
+
 void Run::endTest()
 {
     if (tk::Form *test = visibleForm())

@@ -57,6 +57,8 @@ public:
 
     // Opens a test from the menu by clicking its option; returns the test window.
     tk::Form *openTest(int letterIndex);
+    // The same for the test of that window; null if the menu lists no such test.
+    tk::Form *openTest(QStringView window);
     // Clicks the End-test button of the visible test window.
     void endTest();
 

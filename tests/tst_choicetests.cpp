@@ -2,7 +2,6 @@
 
 #include "testsupport.h"
 
-#include "shell/menu.h"
 #include "single_question/choicetest.h"
 
 using namespace testsupport;
@@ -29,12 +28,6 @@ class TestChoiceTests : public QObject
                                << "它說了什麼?";
     }
 
-    static tk::Form *open(Run &run, const ChoiceTestData &data)
-    {
-        const int letter = shell::MainMenu::testWindows().indexOf(data.design.name.toString());
-        return run.openTest(letter);
-    }
-
 private slots:
     void initTestCase() { quietOffscreenWarnings(); }
 
@@ -45,7 +38,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, frameCaption);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         QVERIFY(test);
         QCOMPARE(test->widget()->windowTitle(), caption);
         QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
@@ -66,7 +59,7 @@ private slots:
     {
         QFETCH(const ChoiceTestData *, data);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         tk::Label *analysis = test->label(data->analysisLabel);
         const QString question = test->label(u"Label2")->caption();
         QSet<QString> seen;
@@ -93,7 +86,7 @@ private slots:
     {
         QFETCH(const ChoiceTestData *, data);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         tk::Label *analysis = test->label(data->analysisLabel);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), test->option(u"Option1"));
@@ -111,11 +104,11 @@ private slots:
     {
         QFETCH(const ChoiceTestData *, data);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         click(test->option(u"Option3"));
         run.endTest();
         Run::flushDeletes();
-        test = open(run, *data);
+        test = run.openTest(data->design.name);
         QVERIFY(test);
         QCOMPARE(test->label(data->analysisLabel)->caption(), QString());
         QVERIFY(!test->option(u"Option3")->isChecked());

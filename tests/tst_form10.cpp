@@ -89,11 +89,6 @@ private:
     bool m_cycle = false;
 };
 
-tk::Form *openTestI(Run &run)
-{
-    return run.openTest(int(shell::MainMenu::testWindows().indexOf(u"Form10")));
-}
-
 // Question `question` asked afresh: its texts, both answers open and unselected.
 void expectAsking(tk::Form *test, int question)
 {
@@ -196,7 +191,7 @@ private slots:
     {
         QFETCH(const PlayedRun *, played);
         Run run;
-        tk::Form *test = openTestI(run);
+        tk::Form *test = run.openTest(multi_step::Form10::Name);
         QVERIFY(test);
         play(test, *played);
         if (QTest::currentTestFailed())
@@ -227,13 +222,13 @@ private slots:
     void reopensFreshAtQuestionOne()
     {
         Run run;
-        tk::Form *test = openTestI(run);
+        tk::Form *test = run.openTest(multi_step::Form10::Name);
         expectOpening(test);
         play(test, Shortest);
         QCOMPARE(test->label(u"Label2")->caption(), typeText(Shortest.type));
         run.endTest();
         Run::flushDeletes();
-        test = openTestI(run);
+        test = run.openTest(multi_step::Form10::Name);
         expectOpening(test);
         if (QTest::currentTestFailed())
             return;
@@ -247,7 +242,7 @@ private slots:
     void keyboardAloneLeadsToAType()
     {
         Run run;
-        tk::Form *test = openTestI(run);
+        tk::Form *test = run.openTest(multi_step::Form10::Name);
         QVERIFY(test);
         QCOMPARE(QApplication::focusWidget(), test->command(u"Command1"));
         struct Step

@@ -23,12 +23,6 @@ QString sentence(const QStringList &words)
     return text;
 }
 
-tk::Form *openOrderingTest(Run &run)
-{
-    return run.openTest(
-        int(shell::MainMenu::testWindows().indexOf(multi_step::OrderingTest::Name)));
-}
-
 // As the user pastes: one change, whatever the text.
 void paste(tk::TextBox *box, const QString &text)
 {
@@ -59,7 +53,7 @@ private slots:
     void opensWithBothListsAndEmptyBoxes()
     {
         Run run;
-        tk::Form *test = openOrderingTest(run);
+        tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
         QVERIFY(test);
         QCOMPARE(test->widget()->windowTitle(), QStringLiteral("選擇異性時的標準"));
         QVERIFY(!test->label(u"Label1")->caption().isEmpty());
@@ -140,7 +134,7 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(bool, tooLong);
         Run run;
-        tk::Form *test = openOrderingTest(run);
+        tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
         paste(test->textBox(box), text);
 
         QCOMPARE(test->textBox(box)->text(), text);
@@ -189,7 +183,7 @@ private slots:
             {Qt::Key_Delete, u""_qs, {}, 3},
         };
         Run run;
-        tk::Form *test = openOrderingTest(run);
+        tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
         QWidget *typing = QApplication::focusWidget();
         QCOMPARE(typing, test->textBox(u"Text1"));
         for (const Step &step : steps) {
@@ -207,7 +201,7 @@ private slots:
     void theBoxesAreIndependent()
     {
         Run run;
-        tk::Form *test = openOrderingTest(run);
+        tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
         tk::Label *criteria1 = test->label(u"Label4");
         tk::Label *criteria2 = test->label(u"Label5");
         QTest::keyClicks(QApplication::focusWidget(), u"2"_qs);
@@ -240,14 +234,14 @@ private slots:
     void reopeningStartsAfresh()
     {
         Run run;
-        tk::Form *test = openOrderingTest(run);
+        tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
         QTest::keyClicks(test->textBox(u"Text1"), u"543210"_qs);
         QTest::keyClicks(test->textBox(u"Text2"), u"12"_qs);
         run.endTest();
         QCOMPARE(run.visibleForm()->name(), shell::MainMenu::Name.toString());
         Run::flushDeletes();
 
-        test = openOrderingTest(run);
+        test = run.openTest(multi_step::OrderingTest::Name);
         QVERIFY(test);
         QCOMPARE(QApplication::focusWidget(), test->textBox(u"Text1"));
         for (QStringView box : {u"Text1", u"Text2"})

@@ -2,7 +2,6 @@
 
 #include "testsupport.h"
 
-#include "shell/menu.h"
 #include "single_question/form2.h"
 #include "single_question/form3.h"
 
@@ -15,11 +14,6 @@ using single_question::Form3;
 
 namespace {
 
-tk::Form *open(Run &run, QStringView window)
-{
-    return run.openTest(int(shell::MainMenu::testWindows().indexOf(window.toString())));
-}
-
 void clickRow(tk::ListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
@@ -29,7 +23,7 @@ void clickRow(tk::ListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::
 // Opens the window, after a visit that answered everything if asked to.
 tk::Form *openFresh(Run &run, QStringView window, bool visitedBefore)
 {
-    tk::Form *test = open(run, window);
+    tk::Form *test = run.openTest(window);
     if (visitedBefore && test) {
         // Question one before question two, as they are built.
         for (tk::OptionButton *option : test->widget()->findChildren<tk::OptionButton *>())
@@ -38,7 +32,7 @@ tk::Form *openFresh(Run &run, QStringView window, bool visitedBefore)
             clickRow(list, list->count() - 1);
         run.endTest();
         Run::flushDeletes();
-        test = open(run, window);
+        test = run.openTest(window);
     }
     return test;
 }
@@ -172,7 +166,7 @@ private slots:
     void keyboardAnswersBothQuestions()
     {
         Run run;
-        tk::Form *test = open(run, Form3::Name);
+        tk::Form *test = run.openTest(Form3::Name);
         QVERIFY(test);
         const auto press = [](Qt::Key key) {
             QTest::keyClick(QApplication::focusWidget(), key);
@@ -242,7 +236,7 @@ private slots:
         QFETCH(int, arrows);
         QFETCH(int, row);
         Run run;
-        tk::Form *test = open(run, Form2::Name);
+        tk::Form *test = run.openTest(Form2::Name);
         QVERIFY(test);
         tk::ListBox *list = test->list(u"list1");
         tk::Label *analysis = test->label(u"Label2");
@@ -279,7 +273,7 @@ private slots:
     {
         QFETCH(int, selectedBefore);
         Run run;
-        tk::Form *test = open(run, Form2::Name);
+        tk::Form *test = run.openTest(Form2::Name);
         QVERIFY(test);
         tk::ListBox *list = test->list(u"list1");
         QSignalSpy clicks(list, &tk::ListBox::clicked);

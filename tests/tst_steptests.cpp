@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include "multi_step/steptest.h"
-#include "shell/menu.h"
 
 using namespace testsupport;
 using multi_step::Step;
@@ -13,12 +12,6 @@ using multi_step::StepTestData;
 Q_DECLARE_METATYPE(const StepTestData *)
 
 namespace {
-
-tk::Form *open(Run &run, const StepTestData &data)
-{
-    const int letter = shell::MainMenu::testWindows().indexOf(data.design.name.toString());
-    return run.openTest(letter);
-}
 
 QList<tk::OptionButton *> options(const tk::Form *test)
 {
@@ -113,7 +106,7 @@ private slots:
         QFETCH(QString, firstNumber);
         QFETCH(bool, topicWithQuestion);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         QVERIFY(test);
         QCOMPARE(test->widget()->windowTitle(), title);
         QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
@@ -164,7 +157,7 @@ private slots:
         QFETCH(bool, analysisOnArrival);
         QFETCH(bool, continueEnabled);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         pressContinue(test, step - 2);
         QList<tk::OptionButton *> buttons = options(test);
         if (buttons.last()->isEnabled())
@@ -201,7 +194,7 @@ private slots:
     {
         QFETCH(const StepTestData *, data);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         pressContinue(test);
         QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
         pressContinue(test);
@@ -216,7 +209,7 @@ private slots:
     {
         QFETCH(const StepTestData *, data);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         const QList<tk::OptionButton *> buttons = options(test);
         const qsizetype count = buttons.size();
         QSet<QString> seen;
@@ -262,7 +255,7 @@ private slots:
         QFETCH(QList<int>, steps);
         QFETCH(QString, letters);
         Run run;
-        tk::Form *test = open(run, multi_step::form11);
+        tk::Form *test = run.openTest(multi_step::form11.design.name);
         QStringList readings;
         int at = 1;
         for (qsizetype occurrence = 0; occurrence < steps.size(); ++occurrence) {
@@ -307,7 +300,7 @@ private slots:
         QFETCH(QStringList, secondOrder);
         QFETCH(Qt::Key, toOption2);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         QCOMPARE(keyboardOrder(test), firstOrder);
         QCOMPARE(caption(test, data->analysisLabel), QString()); // focus alone chose nothing
 
@@ -352,7 +345,7 @@ private slots:
         QFETCH(const StepTestData *, data);
         QFETCH(int, leaveAt);
         Run run;
-        tk::Form *test = open(run, *data);
+        tk::Form *test = run.openTest(data->design.name);
         pressContinue(test, leaveAt - 1);
         if (options(test).first()->isEnabled())
             click(options(test).first());
@@ -360,7 +353,7 @@ private slots:
         run.endTest();
         Run::flushDeletes();
 
-        test = open(run, *data);
+        test = run.openTest(data->design.name);
         QVERIFY(test);
         QCOMPARE(caption(test, data->questionLabel), data->steps[0].question.toString());
         QCOMPARE(captions(test), texts(data->steps[0].captions));
