@@ -14,30 +14,7 @@ packages=(
     python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
-is_installed() {
-    [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == installed ]]
-}
-
-missing=()
-for package in "${packages[@]}"; do
-    is_installed "$package" || missing+=("$package")
-done
-
-if ((${#missing[@]} > 0)); then
-    echo "setup: installing ${missing[*]}"
-    if ((EUID == 0)); then
-        as_root=()
-    elif command -v sudo >/dev/null; then
-        as_root=(sudo)
-    else
-        echo "setup: need root or sudo to install ${missing[*]}" >&2
-        exit 1
-    fi
-    # sudo drops the environment, so the front end is passed through env.
-    apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
-    "${apt[@]}" update </dev/null
-    "${apt[@]}" install -y "${missing[@]}" </dev/null
-fi
+bash scripts/install-packages.sh setup "${packages[@]}"
 
 configure=(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ "${CI:-}" == true ]]; then

@@ -1,0 +1,48 @@
+// The program's own start-up, as shell/main.cpp has it, measured: the
+// layer, the shell, the menu's design and Load; then the switches, made by
+// clicking the menu's options and the End-test buttons.
+
+#include "harness.h"
+
+#include "shell/menu.h"
+#include "shell/startup.h"
+#include "toolkit/program.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("psytest"));
+    QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
+    bench::Request request;
+    if (!bench::setUp(QApplication::arguments(), request))
+        return 2;
+    shell::setUpApplication();
+
+    tk::Program program;
+    QString open; // the test window on screen
+    shell::addWindows(program);
+    QObject::connect(
+        &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (request.mode == bench::Request::Mode::Startup) {
+        bench::quitAfterFirstPaint();
+    } else {
+        bench::Switcher switcher;
+        switcher.windows = shell::MainMenu::testWindows();
+        auto loaded = [&program](QStringView name) {
+            return program.existingWindow(name)->form();
+        };
+        switcher.open = [&, windows = switcher.windows](int index) {
+            open = windows[index];
+            loaded(shell::MainMenu::Name)->option(tk::numbered(u"Option", index + 1))->click();
+        };
+        switcher.back = [&] {
+            loaded(open)->command(u"Command1")->click();
+        };
+        if (!bench::runSwitches(switcher, request))
+            return 2;
+    }
+    program.start(shell::MainMenu::Name);
+    return QApplication::exec();
+}

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes docs/performance.md from the results that scripts/bench.sh gathered.
+
+Usage: report.py RESULTS_DIR FINDINGS_MD > performance.md
+
+RESULTS_DIR holds, per platform P (xcb, offscreen):
+  P-startup-N.json    hyperfine runs of the floor's and the program's start-up, round N
+  P-menu-floor.txt, P-menu-psytest.txt   start-ups' "peak_rss_kib" lines
+  P-switch-floor-N.txt, P-switch-psytest-N.txt   round N of menu <-> test C switches
+  P-cycles-floor.txt, P-cycles-psytest.txt   10 x TRIPS open-close cycles of test C
+  P-every-psytest.txt   the program's TRIPS round trips to each of its test windows
+and machine.txt, "key: value" lines describing the machine.
+"""
+
+import json
+import pathlib
+import statistics
+import sys
+
+BOUND = 1.10
+PLATFORMS = [("xcb", "Xvfb (xcb)"), ("offscreen", "offscreen")]
+
+
+def figures(path):
+    """The "key value..." lines of a benchmark's output."""
+    lines = {}
+    switches = {}
+    for line in pathlib.Path(path).read_text().splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "switch":
+            fields = dict(zip(words[2::2], words[3::2]))
+            switches[words[1]] = {k: float(v) for k, v in fields.items()}
+        else:
+            lines.setdefault(words[0], []).append(" ".join(words[1:]))
+    return lines, switches
+
+
+def rounds(results, pattern):
+    return sorted(results.glob(pattern), key=lambda p: int(p.stem.rsplit("-", 1)[1]))
+
+
+def ratio_cell(ours, floor):
+    ratio = ours / floor
+    return f"{ratio:.2f}" + (" (over)" if ratio > BOUND else "")
+
+
+def spread(ratios):
+    return f"{min(ratios):.2f} to {max(ratios):.2f}"
+
+
+def startup(results, platform):
+    ours, floor, ratios = [], [], []
+    for path in rounds(results, f"{platform}-startup-*.json"):
+        runs = json.loads(path.read_text())["results"]
+        times = {("psytest" if "psytest_bench" in r["command"] else "floor"): r["times"] for r in runs}
+        ours += times["psytest"]
+        floor += times["floor"]
+        ratios.append(statistics.median(times["psytest"]) / statistics.median(times["floor"]))
+    return statistics.median(ours) * 1000, statistics.median(floor) * 1000, ratios, len(ours)
+
+
+def switch(results, platform):
+    ours, floor = [], []
+    for side, values in (("psytest", ours), ("floor", floor)):
+        for path in rounds(results, f"{platform}-switch-{side}-*.txt"):
+            values.append(figures(path)[1]["Form4"]["switch_us"])
+    ratios = [o / f for o, f in zip(ours, floor)]
+    return statistics.median(ours), statistics.median(floor), ratios
+
+
+def peak_at_menu(results, platform, side):
+    lines = figures(results / f"{platform}-menu-{side}.txt")[0]["peak_rss_kib"]
+    return statistics.median(int(v) for v in lines)
+
+
+def main():
+    results = pathlib.Path(sys.argv[1])
+    findings = pathlib.Path(sys.argv[2]).read_text().strip()
+    machine = dict(
+        line.split(": ", 1) for line in (results / "machine.txt").read_text().splitlines() if ": " in line
+    )
+    out = []
+    emit = out.append
+
+    emit("# Performance")
+    emit("")
+    emit(
+        "Written by `scripts/bench.sh`. Each figure of the program (psytest) is set against the"
+        " floor: the same windows built by a bare Qt program (`bench/floor.cpp`) with the same"
+        " widgets, texts, fonts, colours and geometry (`tst_floor` checks that they stay the"
+        " same). A ratio is psytest's median over the floor's; the bound is"
+        f" {BOUND:.2f}. The two sides run in turn, round after round, pinned to the same core."
+    )
+    emit("")
+    emit("## Results")
+    emit("")
+    emit("| Figure | Platform | psytest (median) | floor (median) | ratio | ratios of the rounds |")
+    emit("|---|---|---:|---:|---:|---|")
+    for platform, label in PLATFORMS:
+        ours, floor, ratios, runs = startup(results, platform)
+        emit(
+            f"| Start-up to the menu's first paint, whole process ({runs} runs each)"
+            f" | {label} | {ours:.1f} ms | {floor:.1f} ms | {ratio_cell(ours, floor)} | {spread(ratios)} |"
+        )
+    for platform, label in PLATFORMS:
+        ours, floor, ratios = switch(results, platform)
+        emit(
+            f"| Switch menu to test C and back, per switch ({len(ratios)} rounds of"
+            f" {machine['trips']} round trips) | {label} | {ours:.0f} µs | {floor:.0f} µs"
+            f" | {ratio_cell(ours, floor)} | {spread(ratios)} |"
+        )
+    for platform, label in PLATFORMS:
+        ours, floor = peak_at_menu(results, platform, "psytest"), peak_at_menu(results, platform, "floor")
+        emit(
+            f"| Peak resident memory at the menu | {label} | {ours / 1024:.1f} MiB"
+            f" | {floor / 1024:.1f} MiB | {ratio_cell(ours, floor)} | |"
+        )
+    every = {}
+    for platform, label in PLATFORMS:
+        ours_lines = figures(results / f"{platform}-cycles-psytest.txt")[0]
+        floor_lines = figures(results / f"{platform}-cycles-floor.txt")[0]
+        ours = int(ours_lines["peak_rss_end_kib"][0])
+        floor = int(floor_lines["peak_rss_end_kib"][0])
+        emit(
+            f"| Peak resident memory after {int(ours_lines['cycles'][0]):,} open-close cycles"
+            f" of test C | {label} | {ours / 1024:.1f} MiB | {floor / 1024:.1f} MiB"
+            f" | {ratio_cell(ours, floor)} | |"
+        )
+        every[platform] = figures(results / f"{platform}-every-psytest.txt")
+    emit("")
+    emit(
+        "Start-up is timed by hyperfine from the start of the process to its end; the process"
+        " quits after the menu's first paint. A switch is timed in the process, from the click"
+        " (an option of the menu, or the End-test button) to the event loop's turn after the"
+        " next window's first paint: loading it hidden, unloading the window before it, showing"
+        " it, painting it and the deferred delete of the window before. Per switch is half the"
+        " median round trip."
+    )
+    emit("")
+    emit("### Every test window")
+    emit("")
+    emit(
+        f"The program's run of {machine['trips']} round trips to each of the ten test windows;"
+        " the floor has test C only. Medians in µs: opening (menu to test), back (test to"
+        " menu) and per switch."
+    )
+    emit("")
+    emit("| Window |" + "".join(f" {label}: open | back | per switch |" for _, label in PLATFORMS))
+    emit("|---|" + "---:|---:|---:|" * len(PLATFORMS))
+
+    def row(name, switches):
+        cells = [f" {s['open_us']:.0f} | {s['back_us']:.0f} | {s['switch_us']:.0f} |" for s in switches]
+        emit(f"| {name} |" + "".join(cells))
+
+    for name in every["xcb"][1]:
+        row(f"`{name}`", [every[platform][1][name] for platform, _ in PLATFORMS])
+    row("floor, test C", [figures(results / f"{p}-switch-floor-1.txt")[1]["Form4"] for p, _ in PLATFORMS])
+    emit("")
+    peaks = ", ".join(
+        f"{label} {int(every[p][0]['peak_rss_end_kib'][0]) / 1024:.1f} MiB" for p, label in PLATFORMS
+    )
+    emit(f"Peak resident memory after this run of {int(every['xcb'][0]['cycles'][0]):,} cycles: {peaks}.")
+    emit("")
+    emit("## Machine")
+    emit("")
+    for key in ("date", "cpu", "cores", "memory", "os", "kernel", "qt", "compiler", "build",
+                "hyperfine", "pinning", "load"):
+        emit(f"- {key.capitalize()}: {machine.get(key, 'unknown')}")
+    emit("")
+    emit(findings)
+    emit("")
+    sys.stdout.write("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()

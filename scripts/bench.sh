@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Times the program's start-up, window switching and memory against the bare-Qt
+# floor, under Xvfb (xcb) and on the offscreen platform, and writes the results
+# to docs/performance.md. Installs what is missing and builds in Release first.
+#
+# Environment: BENCH_CPUS  two CPUs, "benchmarks,Xvfb" (default: the last two)
+#              BENCH_ROUNDS  rounds of each side in turn (default 5)
+#              BENCH_TRIPS   round trips per test window (default 1000)
+#              BENCH_OUTPUT  where the results go (default docs/performance.md)
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+build=build-bench
+
+# One platform's measurements, into $results; the CPU to pin to is $cpu.
+measure() {
+    local platform=$1 results=$2 cpu=$3 rounds=$4 trips=$5
+    local floor=$build/bench/psytest_floor ours=$build/bench/psytest_bench
+    local pin=(taskset -c "$cpu")
+    export QT_QPA_PLATFORM=$platform
+
+    echo "bench: $platform: start-up"
+    for ((round = 1; round <= rounds; round++)); do
+        "${pin[@]}" hyperfine --shell=none --style basic --warmup 3 --runs 20 \
+            --export-json "$results/$platform-startup-$round.json" \
+            "$floor startup" "$ours startup"
+    done
+    for ((run = 1; run <= 10; run++)); do
+        "${pin[@]}" "$floor" startup >>"$results/$platform-menu-floor.txt"
+        "${pin[@]}" "$ours" startup >>"$results/$platform-menu-psytest.txt"
+    done
+
+    echo "bench: $platform: switching to test C and back, $rounds rounds of $trips round trips"
+    for ((round = 1; round <= rounds; round++)); do
+        "${pin[@]}" "$floor" switch "$trips" >"$results/$platform-switch-floor-$round.txt"
+        "${pin[@]}" "$ours" switch "$trips" Form4 >"$results/$platform-switch-psytest-$round.txt"
+    done
+
+    echo "bench: $platform: $((trips * 10)) open-close cycles of test C"
+    "${pin[@]}" "$floor" switch $((trips * 10)) >"$results/$platform-cycles-floor.txt"
+    "${pin[@]}" "$ours" switch $((trips * 10)) Form4 >"$results/$platform-cycles-psytest.txt"
+
+    echo "bench: $platform: $trips round trips to every test window"
+    "${pin[@]}" "$ours" switch "$trips" >"$results/$platform-every-psytest.txt"
+}
+
+if [[ "${1:-}" == --measure ]]; then
+    shift
+    measure "$@"
+    exit
+fi
+
+bash scripts/install-packages.sh bench \
+    cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-arphic-uming \
+    xvfb xauth hyperfine python3 util-linux
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target psytest_bench psytest_floor
+
+cores=$(nproc)
+IFS=, read -r bench_cpu x_cpu <<<"${BENCH_CPUS:-$((cores > 1 ? cores - 1 : 0)),$((cores > 2 ? cores - 2 : 0))}"
+rounds=${BENCH_ROUNDS:-5}
+trips=${BENCH_TRIPS:-1000}
+output=${BENCH_OUTPUT:-docs/performance.md}
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+# Qt complains on every start without one; both sides would pay for the message.
+export XDG_RUNTIME_DIR=$results/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+{
+    echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+    echo "cores: $cores"
+    echo "memory: $(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
+    echo "os: $(. /etc/os-release && echo "$PRETTY_NAME")"
+    echo "kernel: $(uname -r)"
+    echo "build: Release ($build)"
+    echo "hyperfine: $(hyperfine --version)"
+    echo "pinning: benchmarks on CPU $bench_cpu, Xvfb on CPU $x_cpu (taskset)"
+    echo "load: $(cut -d ' ' -f 1-3 /proc/loadavg) (1, 5, 15 min) at the start, other work included"
+    echo "trips: $trips"
+} >"$results/machine.txt"
+
+taskset -c "$x_cpu" bash tests/e2e/with-xvfb.sh \
+    bash "$0" --measure xcb "$results" "$bench_cpu" "$rounds" "$trips"
+bash "$0" --measure offscreen "$results" "$bench_cpu" "$rounds" "$trips"
+
+sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/offscreen-cycles-psytest.txt" \
+    >>"$results/machine.txt"
+python3 bench/report.py "$results" bench/findings.md >"$output"
+echo "bench: wrote $output"
