@@ -61,11 +61,11 @@ def startup(results, platform):
     return statistics.median(ours) * 1000, statistics.median(floor) * 1000, ratios, len(ours)
 
 
-def switch(results, platform):
+def switch(results, platform, field="switch_us"):
     ours, floor = [], []
     for side, values in (("psytest", ours), ("floor", floor)):
         for path in rounds(results, f"{platform}-switch-{side}-*.txt"):
-            values.append(figures(path)[1]["Form4"]["switch_us"])
+            values.append(figures(path)[1]["Form4"][field])
     ratios = [o / f for o, f in zip(ours, floor)]
     return statistics.median(ours), statistics.median(floor), ratios
 
@@ -138,6 +138,21 @@ def main():
         " it, painting it and the deferred delete of the window before. Per switch is half the"
         " median round trip."
     )
+    emit("")
+    emit("### The click's own part of a switch")
+    emit("")
+    emit(
+        "Of each switch to test C and back, the part up to the click's return: the next window"
+        " loaded and shown, the one before unloaded; nothing painted yet. Not a figure to be"
+        " held to the bound (see below: some of the program's font work happens here where the"
+        " floor's happens while painting), but where the layer's own cost shows most."
+    )
+    emit("")
+    emit("| Platform | psytest (median) | floor (median) | ratio | ratios of the rounds |")
+    emit("|---|---:|---:|---:|---|")
+    for platform, label in PLATFORMS:
+        ours, floor, ratios = switch(results, platform, "handler_us")
+        emit(f"| {label} | {ours:.0f} µs | {floor:.0f} µs | {ours / floor:.2f} | {spread(ratios)} |")
     emit("")
     emit("### Every test window")
     emit("")
