@@ -136,9 +136,11 @@ public:
     }
 
 private:
+    // The windows take their turns trip by trip, so that a busy spell of the
+    // machine falls on all of them alike.
     void step()
     {
-        if (m_window == m_windows.size()) {
+        if (m_trip == m_trips) {
             finish();
             return;
         }
@@ -147,9 +149,9 @@ private:
             const double micros = double(m_clock.nsecsElapsed()) / 1000.0;
             (opening ? m_opens : m_backs)[size_t(m_window)].push_back(micros);
             m_opening = !opening;
-            if (!opening && ++m_trip == m_trips) {
-                m_trip = 0;
-                ++m_window;
+            if (!opening && ++m_window == m_windows.size()) {
+                m_window = 0;
+                ++m_trip;
             }
             step();
         });
