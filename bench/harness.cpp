@@ -1,6 +1,6 @@
 #include "harness.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QWidget>
@@ -189,6 +189,9 @@ private:
                 median(backs), median(trips), median(handlerTrips));
         }
         std::printf("switch_all_us %.1f\n", median(all));
+        // What is left of the windows the run opened and closed: the menu.
+        std::printf(
+            "widgets_alive %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
         std::printf("cycles %lld\npeak_rss_end_kib %ld\n",
             static_cast<long long>(m_trips) * m_windows.size(), peakResidentKib());
         std::fflush(stdout);

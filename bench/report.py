@@ -129,6 +129,13 @@ def main():
             f" | {ratio_cell(ours, floor)} | |"
         )
         every[platform] = figures(results / f"{platform}-every-psytest.txt")
+    alive = ", ".join(
+        f"{label}: {figures(results / f'{p}-cycles-psytest.txt')[0]['widgets_alive'][0]} and"
+        f" {figures(results / f'{p}-cycles-floor.txt')[0]['widgets_alive'][0]}"
+        for p, label in PLATFORMS
+    )
+    emit("")
+    emit(f"Widgets alive after the cycles, the program's and the floor's (the menu's): {alive}.")
     emit("")
     emit(
         "Start-up is timed by hyperfine from the start of the process to its end; the process"
