@@ -4,14 +4,10 @@
 // run is asked for, how a window's first paint is seen, what is measured and
 // how it is printed. Plain Qt, so that both sides are measured alike.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
-#include <vector>
-
-class QWidget;
 
 namespace bench {
 
