@@ -187,9 +187,22 @@ def main():
     emit("")
     emit("## Machine")
     emit("")
-    for key in ("date", "cpu", "cores", "memory", "os", "kernel", "qt", "compiler", "build",
-                "hyperfine", "pinning", "load"):
-        emit(f"- {key.capitalize()}: {machine.get(key, 'unknown')}")
+    labels = {
+        "date": "Date",
+        "cpu": "CPU",
+        "cores": "Cores",
+        "memory": "Memory",
+        "os": "OS",
+        "kernel": "Kernel",
+        "qt": "Qt",
+        "compiler": "Compiler",
+        "build": "Build",
+        "hyperfine": "hyperfine",
+        "pinning": "Pinning",
+        "load": "Load",
+    }
+    for key, label in labels.items():
+        emit(f"- {label}: {machine.get(key, 'unknown')}")
     emit("")
     emit(findings)
     emit("")

@@ -71,7 +71,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 {
     echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-    echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+    echo "cpu: $(awk -F': ' '/^model name/ { name = $2 } /^cpu family/ { family = $2 }
+        /^model\t/ { model = $2 } END { printf "%s (family %s, model %s)", name, family, model }' \
+        /proc/cpuinfo)"
     echo "cores: $cores"
     echo "memory: $(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
     echo "os: $(. /etc/os-release && echo "$PRETTY_NAME")"
