@@ -4,7 +4,7 @@
 # to docs/performance.md. Installs what is missing and builds in Release first.
 #
 # Environment: BENCH_CPUS  two CPUs, "benchmarks,Xvfb" (default: the last two)
-#              BENCH_ROUNDS  rounds of each side in turn (default 5)
+#              BENCH_ROUNDS  rounds of switching of each side in turn (default 8)
 #              BENCH_TRIPS   round trips per test window (default 1000)
 #              BENCH_OUTPUT  where the results go (default docs/performance.md)
 set -euo pipefail
@@ -19,9 +19,11 @@ measure() {
     local pin=(taskset -c "$cpu")
     export QT_QPA_PLATFORM=$platform
 
-    echo "bench: $platform: start-up"
-    for ((round = 1; round <= rounds; round++)); do
-        "${pin[@]}" hyperfine --shell=none --style basic --warmup 3 --runs 20 \
+    # Start-ups fall into a fast and a slow mode (under Xvfb about 55 and 80 ms), in
+    # spells; many short rounds spread the spells over both sides.
+    echo "bench: $platform: start-up, 20 rounds of 5 runs each"
+    for ((round = 1; round <= 20; round++)); do
+        "${pin[@]}" hyperfine --shell=none --style basic --warmup 1 --runs 5 \
             --export-json "$results/$platform-startup-$round.json" \
             "$floor startup" "$ours startup"
     done
@@ -59,7 +61,7 @@ cmake --build "$build" --target psytest_bench psytest_floor
 
 cores=$(nproc)
 IFS=, read -r bench_cpu x_cpu <<<"${BENCH_CPUS:-$((cores > 1 ? cores - 1 : 0)),$((cores > 2 ? cores - 2 : 0))}"
-rounds=${BENCH_ROUNDS:-5}
+rounds=${BENCH_ROUNDS:-8}
 trips=${BENCH_TRIPS:-1000}
 output=${BENCH_OUTPUT:-docs/performance.md}
 
