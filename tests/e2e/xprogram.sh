@@ -35,7 +35,8 @@ for tool in xdotool timeout; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 
-# Starts the program $1; what it writes goes to $work/program.log.
+# Starts the program $1, with the environment's NAME=VALUE pairs that follow;
+# what it writes goes to $work/program.log.
 start_program() {
     [[ -x "$1" ]] || fail "no program at '$1'"
     # It must draw through X itself, at the layout's own scale.
@@ -43,7 +44,7 @@ start_program() {
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    "$1" >"$work/program.log" 2>&1 &
+    env "${@:2}" "$1" >"$work/program.log" 2>&1 &
     pid=$!
 }
 
