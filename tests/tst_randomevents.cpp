@@ -59,6 +59,9 @@ private slots:
         QTest::addColumn<qint64>("actions");
         QTest::addColumn<bool>("reachesEveryEnd");
         QTest::newRow("to the end of tests H, I and J") << quint64(42) << qint64(2000) << true;
+        // The menu's address label, copied with the keyboard, leaves its
+        // text in the clipboard when the program ends.
+        QTest::newRow("a label copied") << quint64(1009) << qint64(3070) << false;
     }
     void knownSeeds()
     {

@@ -76,6 +76,14 @@ void settle()
     testsupport::Run::flushDeletes();
 }
 
+// What the clipboard holds belongs to no window and may outlive them all
+// (a copied label's text comes with a document of its own): plain text
+// before anything is counted.
+void plainClipboard()
+{
+    QGuiApplication::clipboard()->setText(u"0"_qs);
+}
+
 QString describe(const QList<Event> &events)
 {
     QStringList described;
@@ -169,7 +177,7 @@ Driver::Driver(quint64 seed)
     countObjects();
     static const bool warm = [] {
         // What Qt makes once, on first use, would otherwise count as left behind.
-        QGuiApplication::clipboard()->setText(u"0"_qs);
+        plainClipboard();
         QGuiApplication::inputMethod();
         QGuiApplication::styleHints();
         QPointingDevice::primaryPointingDevice();
@@ -225,6 +233,7 @@ QList<tk::ShownText> Driver::textsOf(const QString &window)
 void Driver::start()
 {
     testsupport::Run::flushDeletes();
+    plainClipboard();
     m_widgetsBefore = QApplication::allWidgets().size();
     m_objectsBefore = liveObjects();
     markObjects();
@@ -250,6 +259,7 @@ QString Driver::stop()
     m_figures.messages += m_run->services().messages.size();
     m_run.reset();
     testsupport::Run::flushDeletes();
+    plainClipboard();
     const qsizetype widgets = QApplication::allWidgets().size();
     if (widgets != m_widgetsBefore)
         return QString::number(widgets - m_widgetsBefore) + u" widgets outlived the program's run";
@@ -317,6 +327,7 @@ QString Driver::check(bool reopened)
     if (QString wrong = reopened ? checkOpeningFocus(form) : checkFocus(form); !wrong.isEmpty())
         return wrong;
     if (reopened && m_model.window() == Menu) {
+        plainClipboard();
         const qsizetype widgets = QApplication::allWidgets().size();
         if (widgets != m_widgetsAtMenu)
             return u"back at the menu with " + QString::number(widgets - m_widgetsAtMenu)
