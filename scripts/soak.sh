@@ -29,7 +29,7 @@ for ((job = 0; job < jobs; ++job)); do
     ((count > 0)) || continue
     QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=$((7 * 24 * 3600 * 1000)) \
         PSYTEST_SEED=$((seed * 1000 + job)) PSYTEST_ACTIONS=$count \
-        "$driver" seeded -o "$logs/$job.txt,txt" >/dev/null 2>&1 &
+        "$driver" seeded -o "$logs/$job.txt,txt" >"$logs/$job.err" 2>&1 &
     pids+=($!)
 done
 status=0
@@ -47,9 +47,14 @@ grep -h 'figures:' "$logs"/*.txt | sed 's/.*figures: //' | tr ' ' '\n' | awk -F=
     }'
 echo "soak: wall time ${seconds} s"
 
+# A sanitizer build reports on standard error, and may carry on after it.
+if grep -q -E 'runtime error|Sanitizer' "$logs"/*.err; then
+    status=1
+fi
 if ((status != 0)); then
     echo "soak: FAILED" >&2
     grep -h -A200 '^FAIL!' "$logs"/*.txt >&2 || true
+    grep -h -E -A30 'runtime error|Sanitizer' "$logs"/*.err >&2 || true
     exit 1
 fi
 echo "soak: nothing found"
