@@ -6,7 +6,6 @@
 
 #include "actions.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 
 #include <memory>
