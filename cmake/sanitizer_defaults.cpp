@@ -1,0 +1,9 @@
+// Linked into every executable of a sanitizer build.
+
+// Leaks that start and end inside system libraries are not ours to mend:
+// libdbus keeps a buffer of the accessibility bus's address for the life of
+// the process.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}

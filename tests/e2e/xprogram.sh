@@ -1,0 +1,110 @@
+# Shared by the scripts that drive the real program in a real X window:
+# start it, wait for its windows, type and click into them, see it end.
+# Source it; it needs DISPLAY (e.g. under with-xvfb.sh) and xdotool.
+
+# Window titles are matched as UTF-8, whatever locale the caller has.
+export LC_ALL=C.UTF-8
+
+readonly WAIT=10 # seconds any single wait may take
+readonly MENU=心理測驗
+
+work=$(mktemp -d)
+pid=
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -s "$work/program.log" ]]; then
+        echo "The program said:" >&2
+        cat "$work/program.log" >&2
+    fi
+    exit 1
+}
+pass() { echo "ok: $*"; }
+
+cleanup() {
+    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+[[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run this under with-xvfb.sh"
+for tool in xdotool timeout; do
+    command -v "$tool" >/dev/null || fail "'$tool' is not installed"
+done
+
+# Starts the program $1, with the environment's NAME=VALUE pairs that follow;
+# what it writes goes to $work/program.log.
+start_program() {
+    [[ -x "$1" ]] || fail "no program at '$1'"
+    # It must draw through X itself, at the layout's own scale.
+    export QT_QPA_PLATFORM=xcb
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    env "${@:2}" "$1" >"$work/program.log" 2>&1 &
+    pid=$!
+}
+
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+regex_escape() { sed 's/[][\\.*^$?+(){}|]/\\&/g' <<<"$1"; }
+
+# Titles of the mapped top-level windows, one a line, sorted.
+visible_titles() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        xdotool getwindowname "$id" 2>/dev/null || true
+    done | sort
+}
+
+# Waits until the window titled exactly $1 is the only visible one; prints its id.
+expect_only() {
+    local title=$1 deadline=$((SECONDS + WAIT)) seen ids
+    timeout "$WAIT" xdotool search --sync --onlyvisible --name "^$(regex_escape "$title")\$" \
+        >/dev/null 2>&1 || true
+    while :; do
+        alive || fail "the program ended while waiting for '$title'"
+        seen=$(visible_titles)
+        if [[ "$seen" == "$title" ]]; then
+            read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$title")\$" | xargs)"
+            ((${#ids[@]} == 1)) || fail "${#ids[@]} windows '$title' are visible, expected one"
+            echo "${ids[0]}"
+            return
+        fi
+        ((SECONDS < deadline)) || fail "expected only '$title' visible, but visible are: [${seen//$'\n'/, }]"
+        sleep 0.1
+    done
+}
+
+click() {
+    local id=$1 x=$2 y=$3
+    timeout "$WAIT" xdotool mousemove --window "$id" "$x" "$y" click 1 ||
+        fail "could not click at ($x,$y) in window $id"
+}
+
+# Without a window manager, keys go to the X input focus: put it on the window first.
+keys() {
+    local id=$1
+    shift
+    timeout "$WAIT" xdotool windowfocus --sync "$id" || fail "could not focus window $id"
+    [[ "$(xdotool getwindowfocus)" == "$id" ]] || fail "window $id did not take the focus"
+    timeout "$WAIT" xdotool key --delay 30 "$@" || fail "could not type $*"
+}
+
+# Clicks 關閉 on the menu $1 and expects the program to end well.
+close_program() {
+    local deadline status=0
+    click "$1" 372 348
+    deadline=$((SECONDS + WAIT))
+    while alive; do
+        ((SECONDS < deadline)) || fail "the program still runs ${WAIT} s after 關閉"
+        sleep 0.1
+    done
+    wait "$pid" || status=$?
+    pid=
+    ((status == 0)) || fail "the program ended with exit code $status after 關閉"
+    pass "關閉 ends the program with exit code 0"
+}
