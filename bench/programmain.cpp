@@ -33,11 +33,12 @@ int main(int argc, char *argv[])
         auto loaded = [&program](QStringView name) {
             return program.existingWindow(name)->form();
         };
-        switcher.open = [&, windows = switcher.windows](int index) {
+        // The switcher outlives this block: it holds copies, and references to main's locals.
+        switcher.open = [&open, loaded, windows = switcher.windows](int index) {
             open = windows[index];
             loaded(shell::MainMenu::Name)->option(tk::numbered(u"Option", index + 1))->click();
         };
-        switcher.back = [&] {
+        switcher.back = [&open, loaded] {
             loaded(open)->command(u"Command1")->click();
         };
         if (!bench::runSwitches(switcher, request))
