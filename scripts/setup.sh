@@ -10,6 +10,7 @@ packages=(
     fonts-arphic-uming
     xvfb xauth xdotool imagemagick x11-utils
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    fontconfig
     clang-format
     python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )

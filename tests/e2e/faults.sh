@@ -16,7 +16,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=xprogram.sh
 source "$here/xprogram.sh"
 
-for tool in xprop import identify convert; do
+for tool in fc-list xprop import identify convert; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 mkdir -p "$shots"
@@ -97,19 +97,30 @@ until grep -q "^$1" "$work/opened" 2>/dev/null; do
 done
 }
 
-# Only the Latin fonts of DejaVu remain, if even those are installed.
-cat >"$work/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <cachedir>$work/fontcache</cachedir>
-  <selectfont>
-    <rejectfont><glob>*</glob></rejectfont>
-    <acceptfont><glob>/usr/share/fonts/truetype/dejavu/*</glob></acceptfont>
-  </selectfont>
-</fontconfig>
-CONF
+# Only the Latin fonts of DejaVu remain, if even those are installed: only
+# the folders that hold them are read, and any other face there is refused.
+# Faces are chosen by family, not by file name, which fontconfig versions
+# match differently.
+{
+    echo '<?xml version="1.0"?>'
+    echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+    echo '<fontconfig>'
+    fc-list -f '%{file}\n' ':family=DejaVu Sans' | while IFS= read -r file; do
+        dirname "$file"
+    done | sort -u | sed 's|.*|  <dir>&</dir>|'
+    echo "  <cachedir>$work/fontcache</cachedir>"
+    echo '  <selectfont>'
+    echo '    <rejectfont><pattern/></rejectfont>'
+    echo '    <acceptfont>'
+    for family in 'DejaVu Sans' 'DejaVu Serif' 'DejaVu Sans Mono'; do
+        echo "      <pattern><patelt name=\"family\"><string>$family</string></patelt></pattern>"
+    done
+    echo '    </acceptfont>'
+    echo '  </selectfont>'
+    echo '</fontconfig>'
+} >"$work/fonts.conf"
+FONTCONFIG_FILE="$work/fonts.conf" fc-list : family | grep -qv '^DejaVu' &&
+    fail "fonts other than DejaVu remain: $(FONTCONFIG_FILE="$work/fonts.conf" fc-list : family | sort -u | xargs)"
 
 # An opener that takes the address and fails, as one with no browser behind it does.
 mkdir "$work/failing" "$work/none"
