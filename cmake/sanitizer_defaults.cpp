@@ -9,3 +9,10 @@ extern "C" const char *__lsan_default_suppressions()
     return "leak:libdbus-1.so\n"
            "leak:QGenericUnixServices::QGenericUnixServices\n";
 }
+
+#ifdef PSYTEST_SYMBOLIZER
+extern "C" const char *__asan_default_options()
+{
+    return "external_symbolizer_path=" PSYTEST_SYMBOLIZER;
+}
+#endif
