@@ -2,7 +2,7 @@
 // text it can show fits its control in the font actually used, is drawn in
 // the face the program carries and has all its glyphs there; each control
 // stands where its design puts it and is exposed to assistive technology by
-// its caption.
+// its caption. CTest runs them again on screens scaled by 1.25, 1.5 and 2.
 
 #include "testsupport.h"
 
@@ -121,6 +121,45 @@ QString missingGlyphs(const QRawFont &raw, const QString &text)
     return missing;
 }
 
+// Where the style draws an option's caption.
+QRect textRect(tk::OptionButton *option)
+{
+    QStyleOptionButton style;
+    style.initFrom(option);
+    style.text = option->text();
+    return option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+}
+
+// The first and last rows, in device pixels, that a control draws anything
+// on between the columns left and right (logical pixels); -1 for none.
+struct Ink
+{
+    int top = -1;
+    int bottom = -1;
+};
+Ink inkRows(QWidget *control, int left, int right)
+{
+    const QImage image = control->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor background = control->palette().color(QPalette::Window);
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = qRound(left * ratio); x < qMin(image.width(), qRound((right + 1) * ratio));
+             ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            const int difference = std::abs(colour.red() - background.red())
+                + std::abs(colour.green() - background.green())
+                + std::abs(colour.blue() - background.blue());
+            if (difference > 96) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+            }
+        }
+    }
+    return ink;
+}
+
 struct Loaded
 {
     std::unique_ptr<tk::Program> program;
@@ -158,6 +197,9 @@ private slots:
     {
         quietOffscreenWarnings();
         QVERIFY2(tk::hasTextFont(), "the face the program carries is not registered");
+        // Run on a scaled screen too (CTest's tst_windows_scaled_*).
+        if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty())
+            QCOMPARE(qApp->devicePixelRatio(), factor.toDouble());
     }
     void cleanup() { Run::flushDeletes(); }
 
@@ -232,6 +274,52 @@ private slots:
         }
         drawnIn.sort();
         QCOMPARE(drawnIn, QStringList({tk::textFontFamilies().first(), u"DejaVu Sans"_s}));
+    }
+
+    // An option's caption is centred in its height, a label's stands at its
+    // top: where the two share a row, the caption's baseline stands as far
+    // below the label's as at 96 dpi, to the device pixel, however the screen
+    // is scaled. Measured on the same character in the same font, so that
+    // the face's own hinting, which differs between scales, cancels out.
+    void optionCaptionsKeepTheirPlaceBesideLabels()
+    {
+        Loaded all = loadAll();
+        const QString probe = u"田"_s;
+        int pairs = 0;
+        QStringList problems;
+        for (tk::Form *form : std::as_const(all.forms)) {
+            for (auto *option : form->widget()->findChildren<tk::OptionButton *>()) {
+                for (auto *label :
+                    option->parentWidget()->findChildren<tk::Label *>(Qt::FindDirectChildrenOnly)) {
+                    if (label->y() != option->y() || label->height() != option->height())
+                        continue;
+                    ++pairs;
+                    option->setCaption(probe);
+                    label->setCaption(probe);
+                    label->setFont(option->font());
+                    label->setPalette(option->palette());
+                    const QRect text = textRect(option);
+                    const Ink optionInk = inkRows(option, text.left(), text.right());
+                    const Ink labelInk = inkRows(label, 0, label->width() - 1);
+                    const qreal ratio = qApp->devicePixelRatio();
+                    const int centred
+                        = (option->height() - QFontMetrics(option->font()).height()) / 2;
+                    const qreal expected = centred * ratio;
+                    const int dropTop = optionInk.top - labelInk.top;
+                    const int dropBottom = optionInk.bottom - labelInk.bottom;
+                    if (labelInk.top < 0 || optionInk.top < 0 || std::abs(dropTop - expected) >= 1
+                        || std::abs(dropBottom - expected) >= 1)
+                        problems.append(form->name() + u'.' + option->objectName() + u" beside "
+                            + label->objectName()
+                            + QStringLiteral(": %1 and %2 device pixels lower, expected %3")
+                                  .arg(dropTop)
+                                  .arg(dropBottom)
+                                  .arg(expected));
+                }
+            }
+        }
+        QVERIFY(pairs >= 10);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     void controlsStandWhereTheirDesignPutsThem()
