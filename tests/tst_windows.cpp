@@ -267,13 +267,15 @@ private slots:
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
+        // The letter in the carried face, the emoji in whichever system font has it.
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 2);
         QStringList drawnIn;
-        for (const QGlyphRun &run : layout.glyphRuns()) {
-            if (!run.glyphIndexes().contains(0))
-                drawnIn.append(run.rawFont().familyName());
+        for (const QGlyphRun &run : runs) {
+            QVERIFY(!run.glyphIndexes().contains(0));
+            drawnIn.append(run.rawFont().familyName());
         }
-        drawnIn.sort();
-        QCOMPARE(drawnIn, QStringList({tk::textFontFamilies().first(), u"DejaVu Sans"_s}));
+        QCOMPARE(drawnIn.count(tk::textFontFamilies().first()), 1);
     }
 
     // An option's caption is centred in its height, a label's stands at its
