@@ -91,8 +91,10 @@ def main():
 
     # The licence asks each changed file to say how and when it was changed.
     today = datetime.date.today().isoformat()
-    notice = (f" Cut down on {today} by psytest's resources/make-font.py to the"
-              f" {len(characters)} characters the program shows or a user may type.")
+    notice = (f" Cut down on {today} by psytest's resources/make-font.py to"
+              f" {len(characters)} characters: those the program shows, those a user"
+              f" may type and those the auto-hinter measures the face by; renamed"
+              f" {CUT_FAMILY}.")
     for record in face["name"].names:
         if record.nameID == 0:
             record.string = record.toUnicode() + notice
