@@ -1,18 +1,24 @@
 // Checks that hold for every window the program has, now and later: each
-// text it can show fits its control in the font actually used and has all
-// its glyphs in that font; each control stands where its design puts it and
-// is exposed to assistive technology by its caption.
+// text it can show fits its control in the font actually used, is drawn in
+// the face the program carries and has all its glyphs there; each control
+// stands where its design puts it and is exposed to assistive technology by
+// its caption.
 
 #include "testsupport.h"
 
 #include "shell/startup.h"
 #include "toolkit/appearance.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 using namespace testsupport;
+using namespace Qt::StringLiterals;
 using tk::ControlKind;
 
 namespace {
@@ -88,10 +94,23 @@ QString fitProblem(QWidget *control, const QString &text)
     return {};
 }
 
-// Characters the font in use has no glyph for.
-QString missingGlyphs(const QFont &font, const QString &text)
+// The face the program carries, read from its resources, not from the system.
+QRawFont carriedFace()
 {
-    const QRawFont raw = QRawFont::fromFont(font);
+    QFile file(tk::textFacePath());
+    return file.open(QIODevice::ReadOnly) ? QRawFont(file.readAll(), 13) : QRawFont();
+}
+
+// Whether the font draws in that very face, not in one of the same name.
+bool drawsInCarriedFace(const QFont &font)
+{
+    static const QByteArray head = carriedFace().fontTable("head");
+    return QRawFont::fromFont(font).fontTable("head") == head;
+}
+
+// Characters the face has no glyph for.
+QString missingGlyphs(const QRawFont &raw, const QString &text)
+{
     QString missing;
     for (char32_t c : text.toUcs4()) {
         if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
@@ -138,12 +157,14 @@ private slots:
     void initTestCase()
     {
         quietOffscreenWarnings();
-        QVERIFY2(tk::hasTextFont(), "no Traditional Chinese font installed");
+        QVERIFY2(tk::hasTextFont(), "the face the program carries is not registered");
     }
     void cleanup() { Run::flushDeletes(); }
 
     void everyTextFitsAndHasItsGlyphs()
     {
+        const QRawFont face = carriedFace();
+        QVERIFY(face.isValid());
         Loaded all = loadAll();
         QVERIFY(all.forms.size() >= 5);
         QStringList problems;
@@ -164,12 +185,14 @@ private slots:
                     continue;
                 }
                 const QFont font = control ? control->font() : QApplication::font();
-                if (!tk::textFontFamilies().contains(QFontInfo(font).family()))
-                    problems.append(describe(*form, shown.control, shown.text) + u" falls back to "
+                if (!drawsInCarriedFace(font))
+                    problems.append(describe(*form, shown.control, shown.text)
+                        + u" is not drawn in the face the program carries but in "
                         + QFontInfo(font).family());
-                if (const QString missing = missingGlyphs(font, shown.text); !missing.isEmpty())
-                    problems.append(
-                        describe(*form, shown.control, shown.text) + u" lacks glyphs " + missing);
+                if (const QString missing = missingGlyphs(face, shown.text); !missing.isEmpty())
+                    problems.append(describe(*form, shown.control, shown.text)
+                        + u" has characters the face the program carries lacks: " + missing
+                        + u" (cut it again with resources/make-font.py)");
                 if (control) {
                     if (const QString problem = fitProblem(control, shown.text); !problem.isEmpty())
                         problems.append(
@@ -179,6 +202,36 @@ private slots:
         }
         QVERIFY(checked > 50);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // What a user types that the face lacks still shows, in a system font.
+    void typedCharactersTheFaceLacksFallBack()
+    {
+        const char32_t emoji = U'\U0001F600';
+        QVERIFY(!carriedFace().supportsCharacter(emoji));
+        // Debian's fontconfig always brings DejaVu Sans, which has it.
+        if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+            QSKIP("no installed font to fall back to");
+        Loaded all = loadAll();
+        QFont font;
+        for (tk::Form *form : std::as_const(all.forms)) {
+            for (const tk::ControlDesign &design : form->design().controls) {
+                if (design.kind == ControlKind::TextBox)
+                    font = form->control(design.name)->font();
+            }
+        }
+        QVERIFY(drawsInCarriedFace(font));
+        QTextLayout layout(u'A' + QString::fromUcs4(&emoji, 1), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList drawnIn;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            if (!run.glyphIndexes().contains(0))
+                drawnIn.append(run.rawFont().familyName());
+        }
+        drawnIn.sort();
+        QCOMPARE(drawnIn, QStringList({tk::textFontFamilies().first(), u"DejaVu Sans"_s}));
     }
 
     void controlsStandWhereTheirDesignPutsThem()

@@ -245,7 +245,8 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 QStringList textFontFamilies()
 {
     return {
-        QStringLiteral("AR PL UMing TW"), // Debian: fonts-arphic-uming
+        QStringLiteral("AR PL UMing TW psytest"), // carried by the program
+        QStringLiteral("AR PL UMing TW"),         // Debian: fonts-arphic-uming
         QStringLiteral("AR PL UMing HK"),
         QStringLiteral("PMingLiU"), // Windows
         QStringLiteral("MingLiU"),
@@ -256,14 +257,20 @@ QStringList textFontFamilies()
     };
 }
 
+QString textFacePath()
+{
+    return QStringLiteral(":/psytest/fonts/uming-psytest.ttf");
+}
+
 bool hasTextFont()
 {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : textFontFamilies()) {
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    // Registered once, before the first font is asked for.
+    static const bool registered = [] {
+        const int id = QFontDatabase::addApplicationFont(textFacePath());
+        return id >= 0
+            && QFontDatabase::applicationFontFamilies(id).contains(textFontFamilies().first());
+    }();
+    return registered;
 }
 
 QFont fontFor(const Font &font)
@@ -273,6 +280,12 @@ QFont fontFor(const Font &font)
     result.setPixelSize(qRound(font.points * 96.0 / 72.0));
     result.setBold(font.bold);
     result.setUnderline(font.underline);
+    // Drawn as on the desktop the layouts were made on, whatever fontconfig
+    // says elsewhere: antialiased in grey, hinted vertically only. Scaled to a
+    // high-DPI screen, Qt leaves hinting off itself.
+    result.setStyleStrategy(QFont::NoSubpixelAntialias);
+    if (!qApp || qApp->devicePixelRatio() == 1.0)
+        result.setHintingPreference(QFont::PreferVerticalHinting);
     return result;
 }
 
@@ -330,6 +343,7 @@ void installAppearance()
     if (installed)
         return;
     installed = true;
+    hasTextFont();
     QApplication::setStyle(new Style);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Light title bars and native dialogs too, where the platform can.
