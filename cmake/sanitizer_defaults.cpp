@@ -2,8 +2,10 @@
 
 // Leaks that start and end inside system libraries are not ours to mend:
 // libdbus keeps a buffer of the accessibility bus's address for the life of
-// the process.
+// the process, and GTK's accessibility bridge, which the GTK platform theme
+// starts, keeps two strings from GLib (whose frames end such stacks).
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
 }
