@@ -31,7 +31,12 @@ done
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-start_program "$program" -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=zh_TW.UTF-8 "$@"
+# LANG alone says the locale, as for most users.
+locale=()
+for name in LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LANGUAGE; do
+    locale+=(-u "$name")
+done
+start_program "$program" "${locale[@]}" LANG=zh_TW.UTF-8 "$@"
 
 expect_size() {
     local id=$1 want=$2 what=$3 got
@@ -46,6 +51,21 @@ snapshot() {
     got=$(identify -format '%wx%h' "$file")
     want=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: *//p')
     [[ "$got" == "$want" ]] || fail "picture $file is $got, the window is $want"
+}
+
+# The same as snapshot, once window $1 is drawn: two pictures in a row alike,
+# and more than a blank.
+settled_snapshot() {
+    local id=$1 file=$2 deadline=$((SECONDS + WAIT)) changed
+    snapshot "$id" "$work/settling.png"
+    while :; do
+        sleep 0.1
+        snapshot "$id" "$file"
+        changed=$(compare -metric AE "$work/settling.png" "$file" null: 2>&1 || true)
+        [[ "${changed%% *}" == 0 && "$(identify -format '%k' "$file")" -gt 1 ]] && return
+        ((SECONDS < deadline)) || fail "window $id was still being drawn after ${WAIT} s"
+        cp "$file" "$work/settling.png"
+    done
 }
 
 # Pixels of picture $1 near the answer colour.
@@ -136,8 +156,7 @@ timeout "$WAIT" xdotool search --sync --onlyvisible --name '^錯誤$' >/dev/null
     fail "a sixth character in test G brought no message"
 read -ra ids <<<"$(xdotool search --onlyvisible --name '^錯誤$' | xargs)"
 ((${#ids[@]} == 1)) || fail "${#ids[@]} messages '錯誤' are visible, expected one"
-sleep 0.2 # the message is mapped before it is drawn
-snapshot "${ids[0]}" "$shots/Form8-message.png"
+settled_snapshot "${ids[0]}" "$shots/Form8-message.png"
 pass "a sixth character in test G brings the message 錯誤 (Form8-message.png)"
 keys "${ids[0]}" Return
 form=$(expect_only "$TEST_G")
