@@ -14,13 +14,17 @@ function(psytest_check_app_id)
     endif()
 endfunction()
 
-# The program's licence, then that of the face built into it, as one file.
+# The program's licence, then those of the face and of Qt's translations
+# built into it, as one file.
 function(psytest_copyright out_var)
     set(program ${PROJECT_SOURCE_DIR}/LICENSE)
     set(face ${PROJECT_SOURCE_DIR}/resources/fonts/ARPHICPL.TXT)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${program} ${face})
+    set(translations ${PROJECT_SOURCE_DIR}/resources/translations/LICENSE.qttranslations)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${program} ${face} ${translations})
     file(READ ${program} PROGRAM_LICENCE)
     file(READ ${face} FACE_LICENCE)
+    file(READ ${translations} TRANSLATIONS_LICENCE)
     set(copyright ${CMAKE_CURRENT_BINARY_DIR}/copyright)
     file(CONFIGURE OUTPUT ${copyright} @ONLY CONTENT [=[psytest
 
@@ -32,7 +36,12 @@ Copyright (C) 1999 Arphic Technology Co., Ltd.; modified by Arne Goetje
 (http://www.freedesktop.org/wiki/Software/CJKUnifonts).
 It is under the Arphic Public License:
 
-@FACE_LICENCE@]=])
+@FACE_LICENCE@
+
+Qt's own texts in Traditional Chinese, built into the program, are Qt's
+translation resources/translations/qtbase_zh_TW.qm:
+
+@TRANSLATIONS_LICENCE@]=])
     set(${out_var} ${copyright} PARENT_SCOPE)
 endfunction()
 

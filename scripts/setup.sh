@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
     fonts-arphic-uming python3-fonttools # for resources/make-font.py, which cuts the face
     xvfb xauth xdotool imagemagick x11-utils
+    fontconfig fonts-noto-cjk fonts-dejavu-core qt6-gtk-platformtheme # the look_* tests
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     fontconfig
     clang-format

@@ -80,19 +80,10 @@ timeout "$WAIT" import -window root -crop "$((right - x))x$((bottom - y))+$x+$y"
     fail "could not photograph the menu with its note"
 }
 
-# Saves a picture of window $1 as $2, once it has settled: two pictures
-# taken a little apart are the same. The pointer is out of the way.
+# Saves a settled picture of window $1 as $2, the pointer out of the way.
 photograph() {
-local deadline=$((SECONDS + WAIT))
 timeout "$WAIT" xdotool mousemove 0 0 || fail "could not move the pointer away"
-timeout "$WAIT" import -window "$1" "$2" || fail "could not photograph window $1"
-while :; do
-    sleep 0.2
-    timeout "$WAIT" import -window "$1" "$work/again.png" || fail "could not photograph window $1"
-    [[ "$(compare -metric AE "$2" "$work/again.png" null: 2>&1 || true)" == 0 ]] && return
-    mv "$work/again.png" "$2"
-    ((SECONDS < deadline)) || fail "window $1 keeps changing"
-done
+settled_snapshot "$1" "$2"
 }
 
 # Fails unless pictures $1 and $2 are the same to the pixel.
