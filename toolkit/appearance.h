@@ -10,6 +10,8 @@ class QWidget;
 
 namespace tk {
 
+class FormWidget;
+
 // "MS Sans Serif" is not to be had outside Windows, and it has no Chinese
 // glyphs anyway. Its stand-ins are Ming faces whose line height equals their
 // pixel size, as the layouts assume; the first one installed wins.
@@ -27,5 +29,10 @@ void applyAppearance(QWidget &widget, Colour foreColour, const Font &font);
 
 // Style, default font and accessibility of the whole application; once.
 void installAppearance();
+
+// Tells assistive technology that the window's group of options has a new name.
+void optionGroupRenamed(FormWidget &window);
+// Has a screen reader say the text, on behalf of the window.
+void announce(FormWidget &window, const QString &text);
 
 } // namespace tk
