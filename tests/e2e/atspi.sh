@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the accessibility check: a private session bus with the accessibility
 # bus on it, the real program in a real X window, and a client that reads and
-# drives it as a screen reader would. Usage: atspi.sh PROGRAM (under with-xvfb.sh)
+# drives it as a screen reader would. Usage: atspi.sh PROGRAM [CLIENT]
+# (under with-xvfb.sh); CLIENT is a script here, atspi_check.py unless given.
 set -euo pipefail
 
 # Window titles are matched as UTF-8, whatever locale the caller has.
 export LC_ALL=C.UTF-8
 
 program=$1
+client=${2:-atspi_check.py}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; then
@@ -35,7 +37,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
 pid=$!
 
 status=0
-/usr/bin/python3 "$here/atspi_check.py" || status=$?
+/usr/bin/python3 "$here/$client" || status=$?
 if ((status == 0)); then
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
