@@ -222,6 +222,37 @@ def menu_opened():
     return heard.node
 
 
+def program_started():
+    """The menu as it stands when the program has started: the client may
+    come too late for the events of the start."""
+    def probe():
+        desktop = Atspi.get_desktop(0)
+        for app in (desktop.get_child_at_index(i) for i in range(desktop.get_child_count())):
+            if app is not None and safely(app.get_name) == "psytest":
+                for window in (app.get_child_at_index(i) for i in range(app.get_child_count())):
+                    if window is not None and safely(window.get_name) == MENU:
+                        return window
+        return None
+
+    menu = reader.wait_for("the program on the accessibility bus", probe)
+    if safely(menu.get_role_name) != "dialog":
+        fail(f"the menu reads as a {menu.get_role_name()}, not as a dialog")
+    expect_description(Heard("window", MENU, "dialog", safely(menu.get_description)), HEADING)
+
+    def focus():
+        for node in tree(menu):
+            found = states(node)
+            if found and found.contains(Atspi.StateType.FOCUSED):
+                return node
+        return None
+
+    first = reader.wait_for("the focus in the menu", focus)
+    if safely(first.get_name) != "A:":
+        fail(f"the menu opens with the focus on {first.get_name()!r}")
+    expect_letter(menu, Heard("focus", "A:", "radio button", safely(first.get_description)))
+    return menu
+
+
 def expect_letter(menu, heard):
     beside = [t for t in texts(menu) if t.startswith("★分析：")]
     index = LETTERS.index(heard.name[0])
@@ -408,7 +439,7 @@ def test_j(menu):
 def main():
     global reader
     reader = Reader()
-    menu = menu_opened()
+    menu = program_started()
     print("ok: the menu reads its heading, and each letter what its test is about")
     menu = test_a(menu)
     menu = test_b(menu)
