@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
     fonts-arphic-uming
     xvfb xauth xdotool imagemagick x11-utils
-    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca
     clang-format
     python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
