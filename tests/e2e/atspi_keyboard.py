@@ -20,6 +20,7 @@ warnings.simplefilter("ignore", DeprecationWarning)
 WAIT = 10.0
 # at-spi2-core 2.46 says "push button", later ones "button".
 BUTTON = ("push button", "button")
+TEXT = ("text", "entry")
 END_TEST = "結束測驗"
 CONTINUE = "繼續"
 MENU = "心理測驗"
@@ -202,14 +203,23 @@ def expect_nothing_nameless(window):
                 fail(f"{window.get_name()}: a {role} that shows has no name")
 
 
-def step_and_say(window, keys, extra=""):
-    """Presses keys; what they brought on screen must be announced."""
+def step_and_say(window, keys, with_answers=False):
+    """Presses keys; what they brought on screen must be announced, with
+    the options' captions after it where they changed too."""
     before = texts(window)
     press(*keys)
     reader.wait_for("the step's labels", lambda: changed(before, texts(window)))
-    wanted = changed(before, texts(window))
-    said(wanted + extra)
-    return wanted
+    wanted = [changed(before, texts(window))]
+    if with_answers:
+        wanted += [safely(n.get_name) for n in tree(window)
+                   if safely(n.get_role_name) == "radio button"]
+    said(" ".join(wanted))
+    return wanted[0]
+
+
+def key_to(keys, role, name):
+    press(*keys)
+    return focused(role, name)
 
 
 # The menu and the way into each test -----------------------------------------
@@ -260,10 +270,9 @@ def expect_letter(menu, heard):
         fail(f"{heard.name} is described as {heard.description!r}, expected {beside[index]!r}")
 
 
-def open_test(menu, letter, title):
+def open_test(menu, letter, title, first=(BUTTON, END_TEST)):
     for index in range(LETTERS.index(letter)):
-        press("Tab")
-        expect_letter(menu, focused("radio button", LETTERS[index + 1] + ":"))
+        expect_letter(menu, key_to(["Tab"], "radio button", LETTERS[index + 1] + ":"))
     press("space")
     heard = opened(title)
     window = heard.node
@@ -271,10 +280,14 @@ def open_test(menu, letter, title):
     if not heard.description:
         fail(f"{title} has nothing to say when it opens")
     expect_nothing_nameless(window)
+    focused(*first)
     return window
 
 
-def end_test():
+def leave(keys, message):
+    """Back to End test by those keys, and from there to the menu."""
+    key_to(keys, BUTTON, END_TEST)
+    print("ok: " + message)
     press("space")
     return menu_opened()
 
@@ -283,62 +296,42 @@ def end_test():
 
 def test_a(menu):
     window = open_test(menu, "A", "社交")
-    focused(BUTTON, END_TEST)
     press("Tab")
     reader.wait_for("the list", lambda: any(
         h.kind == "focus" and h.role == "list" for h in reader.heard))
     silent()
     # The first arrow key selects the item the focus mark is on.
     for item in ("１．吹風機", "２．旅遊指南"):
-        before = texts(window)
-        press("Down")
+        step_and_say(window, ["Down"])
         focused("list item", item)
-        reader.wait_for("the analysis", lambda: changed(before, texts(window)))
-        said(changed(before, texts(window)))
-    press("shift+Tab")
-    focused(BUTTON, END_TEST)
-    print("ok: test A reads each item the arrow keys select, and its analysis")
-    return end_test()
+    return leave(["shift+Tab"], "test A reads each item the arrow keys select, and its analysis")
 
 
 def test_b(menu):
     window = open_test(menu, "B", "別人眼中的你")
-    focused(BUTTON, END_TEST)
-    press("Tab")
-    focused("radio button", "常看")
+    key_to(["Tab"], "radio button", "常看")
     press("space")
     silent()  # question one alone shows no analysis
-    press("Tab")
-    focused("radio button", "不常看")
-    press("Tab")
-    focused("radio button", "常看")
+    key_to(["Tab"], "radio button", "不常看")
+    key_to(["Tab"], "radio button", "常看")
     step_and_say(window, ["space"])
-    press("shift+Tab", "shift+Tab", "shift+Tab")
-    focused(BUTTON, END_TEST)
-    print("ok: test B announces its analysis once both questions are answered")
-    return end_test()
+    return leave(["shift+Tab"] * 3, "test B announces its analysis once both questions are answered")
 
 
 def test_choice(menu, letter, title, first_option, arrow="Down"):
     window = open_test(menu, letter, title)
-    focused(BUTTON, END_TEST)
-    press("Tab")
-    focused("radio button", first_option)
+    key_to(["Tab"], "radio button", first_option)
     step_and_say(window, ["space"])
     # An arrow key moves the choice: the next option and its analysis.
     step_and_say(window, [arrow])
-    press("shift+Tab", "shift+Tab")
-    focused(BUTTON, END_TEST)
-    print(f"ok: test {letter} announces the analysis of each option chosen")
-    return end_test()
+    return leave(["shift+Tab"] * 2, f"test {letter} announces the analysis of each option chosen")
 
 
 def test_g(menu):
-    window = open_test(menu, "G", "選擇異性時的標準")
-    first = focused("text", "第一組的喜愛順序")
+    window = open_test(menu, "G", "選擇異性時的標準", (TEXT, "第一組的喜愛順序"))
+    first = focused(TEXT, "第一組的喜愛順序")
     lists = [t for t in texts(window) if t.startswith("(1) ") or t.startswith("(2) ")]
-    for heard, words in ((first, lists[0]),):
-        expect_labelled(heard.node, words)
+    expect_labelled(first.node, lists[0])
     before = texts(window)
     type_text("32154")
     wanted = "你選擇異性的標準為:內涵 容貌 性 身材 緣份 "
@@ -347,12 +340,8 @@ def test_g(menu):
     sentences = [h.name for h in reader.heard if h.kind == "said"]
     if not sentences or sentences[-1] != wanted or sentences[-1] != changed(before, texts(window)):
         fail(f"typing 32154 announced {sentences}")
-    press("Tab")
-    expect_labelled(focused("text", "第二組的喜愛順序").node, lists[1])
-    press("Tab")
-    focused(BUTTON, END_TEST)
-    print("ok: test G reads what the digits stand for at each box, and each criteria sentence")
-    return end_test()
+    expect_labelled(key_to(["Tab"], TEXT, "第二組的喜愛順序").node, lists[1])
+    return leave(["Tab"], "test G reads what the digits stand for at each box, and each criteria sentence")
 
 
 def expect_labelled(box, words):
@@ -365,12 +354,9 @@ def expect_labelled(box, words):
 
 def test_h(menu):
     window = open_test(menu, "H", "對愛情的態度")
-    focused(BUTTON, END_TEST)
-    press("Tab")
-    focused("radio button", "(A) 直路")
+    key_to(["Tab"], "radio button", "(A) 直路")
     step_and_say(window, ["space"])
-    press("Tab", "Tab")
-    focused(BUTTON, CONTINUE)
+    key_to(["Tab", "Tab"], BUTTON, CONTINUE)
     step_and_say(window, ["space"])  # the roses: question, heading, analysis at once
     expect_nothing_nameless(window)
     blank = [n for n in tree(window) if safely(n.get_role_name) == "radio button"
@@ -381,38 +367,25 @@ def test_h(menu):
         step_and_say(window, ["space"])
     # At the last step Continue goes out of use: the focus moves, and then
     # the step is announced.
-    before = texts(window)
-    press("space")
+    step_and_say(window, ["space"])
     focused(BUTTON, END_TEST)
-    reader.wait_for("the last step", lambda: changed(before, texts(window)))
-    said(changed(before, texts(window)))
     print("ok: test H announces each step, and its blank options do not show")
-    return end_test()
+    press("space")
+    return menu_opened()
 
 
 def test_i(menu):
     window = open_test(menu, "I", "測驗你的性格")
-    focused(BUTTON, END_TEST)
-    press("Tab")
-    option = focused("radio button", "是").node
+    option = key_to(["Tab"], "radio button", "是").node
     expect_group(option, texts(window)[0])
     # 是, 星形, 喜歡, 是, 有, 願意 lead on; the next 是 ends the test.
     for _ in range(6):
-        before = texts(window)
-        press("space")
-        reader.wait_for("the next question", lambda: changed(before, texts(window)))
-        question = changed(before, texts(window))
-        answers = [safely(n.get_name) for n in tree(window)
-                   if safely(n.get_role_name) == "radio button"]
-        said(" ".join([question, *answers]))
-        expect_group(option, question)
-    before = texts(window)
-    press("space")
+        expect_group(option, step_and_say(window, ["space"], with_answers=True))
+    step_and_say(window, ["space"])
     focused(BUTTON, END_TEST)
-    reader.wait_for("the analysis", lambda: changed(before, texts(window)))
-    said(changed(before, texts(window)))
     print("ok: test I announces each question with its answers, and its analysis")
-    return end_test()
+    press("space")
+    return menu_opened()
 
 
 def expect_group(option, question):
@@ -423,17 +396,11 @@ def expect_group(option, question):
 
 def test_j(menu):
     window = open_test(menu, "J", "以動物測心理")
-    focused(BUTTON, END_TEST)
-    press("Tab")
-    focused("radio button", "A.兔 ")
+    key_to(["Tab"], "radio button", "A.兔 ")
     step_and_say(window, ["space"])
-    press("Tab", "Tab", "Tab", "Tab")
-    focused(BUTTON, CONTINUE)
+    key_to(["Tab"] * 4, BUTTON, CONTINUE)
     step_and_say(window, ["space"])  # the next question and its topic line
-    press("Tab")
-    focused(BUTTON, END_TEST)
-    print("ok: test J announces each analysis and each step")
-    return end_test()
+    return leave(["Tab"], "test J announces each analysis and each step")
 
 
 def main():
@@ -451,9 +418,7 @@ def main():
     menu = test_h(menu)
     menu = test_i(menu)
     menu = test_j(menu)
-    for _ in range(10):
-        press("Tab")
-    focused(BUTTON, "關閉")
+    key_to(["Tab"] * 10, BUTTON, "關閉")
     press("space")
     print("ok: 關閉 pressed")
 
