@@ -11,7 +11,6 @@ packages=(
     xvfb xauth xdotool imagemagick x11-utils
     fontconfig fonts-noto-cjk fonts-dejavu-core qt6-gtk-platformtheme # the look_* tests
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca
-    fontconfig
     clang-format
     python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
