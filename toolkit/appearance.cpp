@@ -112,8 +112,6 @@ QPalette makeLightPalette()
         palette.setBrush(QPalette::Inactive, entry.role, QColor::fromRgba(entry.normal));
         palette.setBrush(QPalette::Disabled, entry.role, QColor::fromRgba(entry.disabled));
     }
-    // Set as well, so that nothing is left for a theme's palette to fill in.
-    palette.setBrush(QPalette::All, QPalette::NoRole, QBrush());
     return palette;
 }
 
