@@ -10,8 +10,7 @@ packages=(
     fonts-arphic-uming python3-fonttools # for resources/make-font.py, which cuts the face
     xvfb xauth xdotool imagemagick x11-utils
     fontconfig fonts-noto-cjk fonts-dejavu-core qt6-gtk-platformtheme # the look_* tests
-    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
-    fontconfig
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca
     clang-format
     python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
