@@ -145,8 +145,8 @@ Ink inkRows(QWidget *control, int left, int right)
     const QColor background = control->palette().color(QPalette::Window);
     Ink ink;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = qRound(left * ratio); x < qMin(image.width(), qRound((right + 1) * ratio));
-             ++x) {
+        const int end = qMin(image.width(), qRound((right + 1) * ratio));
+        for (int x = qRound(left * ratio); x < end; ++x) {
             const QColor colour = image.pixelColor(x, y);
             const int difference = std::abs(colour.red() - background.red())
                 + std::abs(colour.green() - background.green())
@@ -371,13 +371,13 @@ private slots:
             const int dropTop = optionInk.top - labelInk.top;
             const int dropBottom = optionInk.bottom - labelInk.bottom;
             if (labelInk.top < 0 || optionInk.top < 0 || std::abs(dropTop - expected) >= 1
-                || std::abs(dropBottom - expected) >= 1)
-                problems.append(option->window()->objectName() + u'.' + option->objectName()
-                    + u" beside " + label->objectName()
-                    + QStringLiteral(": %1 and %2 device pixels lower, expected %3")
-                          .arg(dropTop)
-                          .arg(dropBottom)
-                          .arg(expected));
+                || std::abs(dropBottom - expected) >= 1) {
+                const QString what = QStringLiteral("%1.%2 beside %3: %4 and %5 device pixels "
+                                                    "lower, expected %6");
+                problems.append(what.arg(option->window()->objectName(), option->objectName(),
+                    label->objectName(), QString::number(dropTop), QString::number(dropBottom),
+                    QString::number(expected)));
+            }
         }
         QVERIFY(pairs >= 10);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
@@ -415,12 +415,11 @@ private slots:
             const qreal weight = optionDrawn.ink / (ratio * ratio) / optionAt96.ink;
             const QString where = option->window()->objectName() + u'.' + option->objectName()
                 + u" beside " + label->objectName();
-            if (labelDrawn.bottom < 0 || optionDrawn.bottom < 0 || std::abs(drop - expected) >= 1)
-                problems.append(where
-                    + QStringLiteral(": letters end %1 device pixels below the label's "
-                                     "text, at 96 dpi %2")
-                          .arg(drop)
-                          .arg(expected));
+            if (labelDrawn.bottom < 0 || optionDrawn.bottom < 0 || std::abs(drop - expected) >= 1) {
+                const QString what = QStringLiteral(
+                    "%1: letters end %2 device pixels below the label's text, at 96 dpi %3");
+                problems.append(what.arg(where, QString::number(drop), QString::number(expected)));
+            }
             if (weight < 0.9 || weight > 1.3)
                 problems.append(where + QStringLiteral(": %1 times the ink of 96 dpi").arg(weight));
         }
