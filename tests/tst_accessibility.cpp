@@ -190,38 +190,68 @@ private slots:
         QVERIFY(form);
         const QStringList clicks = control.split(u',');
         for (const QString &name : clicks) {
-            QCoreApplication::processEvents();
             heard.clear();
             click(form->control(name));
             QVERIFY2(announced().isEmpty(), "announced before the click was over");
-            QCoreApplication::processEvents();
         }
         QString wanted = captions(form, labels);
         QVERIFY(!wanted.isEmpty());
         if (withAnswers)
             wanted += u' ' + form->option(u"Option1")->caption() + u' '
                 + form->option(u"Option2")->caption();
-        QCOMPARE(announced(), QStringList {wanted});
+        QTRY_COMPARE(announced(), QStringList {wanted});
     }
 
-    void testGAnnouncesEachCriteriaSentence()
+    // Typing is a quick series of results: only its last is announced, once
+    // the keys have stopped; a pause as long as the window's quiet time
+    // lets each one through.
+    void testGAnnouncesTheLastCriteriaSentenceOfQuickTyping_data()
     {
+        QTest::addColumn<bool>("pause"); // after each digit, longer than the quiet time
+        QTest::newRow("typed quickly: the last sentence alone") << false;
+        QTest::newRow("a pause after each digit: each sentence") << true;
+    }
+    void testGAnnouncesTheLastCriteriaSentenceOfQuickTyping()
+    {
+        QFETCH(bool, pause);
         tk::Form *form = m_run->openTest(u"Form8");
         tk::TextBox *box = form->textBox(u"Text2");
         box->setFocus();
-        QStringList wanted;
+        QStringList sentences;
         for (QChar digit : QStringLiteral("41")) {
+            const qsizetype before = announced().size();
             QTest::keyClick(box, digit.toLatin1());
-            QCoreApplication::processEvents();
-            wanted.append(form->label(u"Label5")->caption());
+            QVERIFY2(announced().size() == before, "announced before the keystroke was over");
+            sentences.append(form->label(u"Label5")->caption());
+            if (pause) {
+                QTest::qWait(int(tk::Form::NewsQuiet.count()) + 100);
+                QTRY_COMPARE(announced(), sentences);
+            } else {
+                // Keys as quick as a practised hand: the window is not quiet yet.
+                QTest::qWait(int(tk::Form::NewsQuiet.count()) / 4);
+                QCOMPARE(announced(), QStringList());
+            }
         }
-        QCOMPARE(announced(), wanted);
-        QCOMPARE(wanted.last(), QStringLiteral("你選擇異性的標準為:學識 性 "));
+        QCOMPARE(sentences.last(), QStringLiteral("你選擇異性的標準為:學識 性 "));
+        if (!pause)
+            QTRY_COMPARE(announced(), QStringList {sentences.last()});
         // What the digits stand for labels the box they are typed into.
         QAccessibleInterface *list = accessible(form->label(u"Label3"));
         const auto labelled = list->relations(QAccessible::Labelled);
         QCOMPARE(labelled.size(), 1);
         QCOMPARE(labelled.first().first->object(), box);
+    }
+
+    void nothingIsAnnouncedOnceTheWindowIsUnloaded()
+    {
+        tk::Form *form = m_run->openTest(u"Form8");
+        tk::TextBox *box = form->textBox(u"Text1");
+        box->setFocus();
+        QTest::keyClick(box, '3');
+        QVERIFY(!form->label(u"Label4")->caption().isEmpty());
+        m_run->endTest();
+        QTest::qWait(3 * int(tk::Form::NewsQuiet.count()));
+        QCOMPARE(announced(), QStringList());
     }
 
     void testAAnnouncesTheItemTheFirstArrowKeySelectsAndItsAnalysis()
@@ -238,8 +268,8 @@ private slots:
             return one.type == QAccessible::Focus && one.child == mark;
         };
         QVERIFY(std::any_of(heard.begin(), heard.end(), onItem));
-        QCoreApplication::processEvents();
-        QCOMPARE(announced(), QStringList {form->label(u"Label2")->caption()});
+        QVERIFY2(announced().isEmpty(), "announced before the key was over");
+        QTRY_COMPARE(announced(), QStringList {form->label(u"Label2")->caption()});
     }
 
     void testIOptionsAreAGroupNamedByTheQuestion()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -206,14 +207,26 @@ void Form::setIntroduction(const QStringList &texts)
 void Form::tell(const QString &news)
 {
     // Nobody listens: nothing to say, and nothing to cost.
-    if (news.isEmpty() || !QAccessible::isActive())
+    if (news.isEmpty() || !QAccessible::isActive() || !m_handlers)
         return;
-    QMetaObject::invokeMethod(
-        m_handlers, [this, news] { announce(*m_widget, news); }, Qt::QueuedConnection);
+    if (!m_quiet) {
+        // Dies with the handlers: nothing is said once the window is unloaded.
+        m_quiet = new QTimer(m_handlers);
+        m_quiet->setSingleShot(true);
+        m_quiet->setInterval(NewsQuiet);
+        connect(m_quiet, &QTimer::timeout, m_handlers,
+            [this] { announce(*m_widget, std::exchange(m_news, QString())); });
+    }
+    // A screen reader passes over an announcement that follows another
+    // too closely: the last of a quick series would go unheard.
+    m_news = news;
+    m_quiet->start();
 }
 
 void Form::disconnectHandlers()
 {
+    m_quiet = nullptr;
+    m_news.clear();
     delete std::exchange(m_handlers, nullptr);
 }
 

@@ -16,8 +16,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+
+class QTimer;
 
 namespace tk {
 
@@ -92,8 +95,13 @@ public:
     void setIntroduction(const QStringList &texts);
     // Has a screen reader say what the user's action brought on screen,
     // once the action is over: after the focus has moved wherever the
-    // action sent it, and the control there has been read out.
+    // action sent it, and the control there has been read out. News of
+    // quick actions (typing) comes as one: the latest, once the window has
+    // been quiet for NewsQuiet.
     void tell(const QString &news);
+    // Over the 0.1 s in which a screen reader may pass over a second
+    // announcement, and short enough to follow a click without a lag.
+    static constexpr std::chrono::milliseconds NewsQuiet {200};
 
 protected:
     // Connect the handlers of the freshly built controls.
@@ -121,6 +129,9 @@ private:
     const WindowDesign &m_design;
     std::unique_ptr<FormWidget> m_widget;
     QObject *m_handlers = nullptr; // owns every handler connection of this load
+    // Also the handlers': made with the first news, gone with the load.
+    QTimer *m_quiet = nullptr;
+    QString m_news;
     QHash<QString, QWidget *> m_controls;
     QList<QWidget *> m_tabOrder;
     bool m_shown = false;

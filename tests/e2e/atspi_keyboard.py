@@ -336,6 +336,9 @@ def test_g(menu):
     type_text("32154")
     wanted = "你選擇異性的標準為:內涵 容貌 性 身材 緣份 "
     reader.wait_for("the criteria", lambda: wanted in texts(window))
+    # Typed quickly, the sentences come as one, once the keys have stopped.
+    reader.wait_for(f"{wanted!r} announced", lambda: any(
+        h.kind == "said" and h.name == wanted for h in reader.heard))
     reader.pump(0.6)
     sentences = [h.name for h in reader.heard if h.kind == "said"]
     if not sentences or sentences[-1] != wanted or sentences[-1] != changed(before, texts(window)):

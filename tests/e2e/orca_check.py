@@ -15,7 +15,8 @@ LOG = os.environ["PSYTEST_READER_LOG"]
 SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\}|None)?$")
 HEADING = "這是一個測驗你心理的程式，有一點準喔！！"
 
-# A step: what it is, its keys (xdotool names, or type:TEXT), what Orca must say.
+# A step: what it is, its keys (xdotool names, type:TEXT a letter at a time,
+# or fast:TEXT typed as quickly as a practised hand does), what Orca must say.
 STEPS = [
     ("the menu opens", [], ["心理測驗", HEADING, "A:", "★分析：測驗你的社交性。"]),
     ("Tab to C", ["Tab", "Tab"], ["C:", "★分析：當有倒不完的苦水時.....。"]),
@@ -30,7 +31,9 @@ STEPS = [
     ("open test G", ["space"], [
         "選擇異性時的標準", "請將下列五樣東西依你喜愛的程度，由高到低排出順序：",
         "(1) 1.火車 2.花 3.雪 4.水 5.山"]),
-    ("type 32154", ["type:32154"], ["你選擇異性的標準為:內涵 容貌 性 身材 緣份"]),
+    # Newer Orca passes over an announcement less than 0.1 s after the last:
+    # the complete sentence must still be heard.
+    ("type 32154 quickly", ["fast:32154"], ["你選擇異性的標準為:內涵 容貌 性 身材 緣份"]),
     ("Tab to box 2", ["Tab"], ["(2) 1.火車 2.花 3.雪 4.樹 5.河流"]),
     ("type 1", ["type:1"], ["你選擇異性的標準為:性"]),
     ("Tab to End test", ["Tab"], ["結束測驗"]),
@@ -69,11 +72,13 @@ def log_size():
 def press(keys):
     for key in keys:
         if key.startswith("type:"):
-            # A letter at a time: newer Orca passes over what a program
-            # announces less than 0.1 s after its last announcement.
+            # A pause after each letter, long enough for its own news.
             for letter in key[5:]:
                 subprocess.run(["xdotool", "type", letter], check=True)
                 time.sleep(0.3)
+        elif key.startswith("fast:"):
+            subprocess.run(["xdotool", "type", "--delay", "40", key[5:]], check=True)
+            time.sleep(0.3)
         else:
             subprocess.run(["xdotool", "key", key], check=True)
             time.sleep(0.3)
