@@ -4,15 +4,12 @@ set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(
-    cmake ninja-build g++
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
-    fonts-arphic-uming
-    xvfb xauth xdotool imagemagick x11-utils
-    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
-    clang-format
-    python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
-)
+# One name per word of the lists, comments dropped; CI also needs its own few.
+lists=(scripts/packages.txt)
+if [[ "${CI:-}" == true ]]; then
+    lists+=(scripts/packages-ci.txt)
+fi
+read -ra packages <<<"$(sed 's/#.*//' "${lists[@]}" | tr '\n' ' ')"
 
 bash scripts/install-packages.sh setup "${packages[@]}"
 
