@@ -9,6 +9,7 @@
 #include <QClipboard>
 
 using namespace testsupport;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -91,41 +92,41 @@ private slots:
 
         const QString box1 = QStringLiteral("Text1");
         const QString box2 = QStringLiteral("Text2");
-        const QStringList all1 {u"性"_qs, u"容貌"_qs, u"內涵"_qs, u"緣份"_qs, u"身材"_qs};
-        const QStringList all2 {u"性"_qs, u"外表"_qs, u"錢"_qs, u"學識"_qs, u"內在"_qs};
-        const QString longText = u"31"_qs + QString(99'998, u'4');
+        const QStringList all1 {u"性"_s, u"容貌"_s, u"內涵"_s, u"緣份"_s, u"身材"_s};
+        const QStringList all2 {u"性"_s, u"外表"_s, u"錢"_s, u"學識"_s, u"內在"_s};
+        const QString longText = u"31"_s + QString(99'998, u'4');
         auto row = [](const char *name, const QString &box, const QString &text,
                        const QStringList &words, bool tooLong = false) {
             QTest::newRow(name) << box << text << words << tooLong;
         };
 
-        row("32154, list 1", box1, u"32154"_qs, {all1[2], all1[1], all1[0], all1[4], all1[3]});
-        row("54321, list 2", box2, u"54321"_qs, {all2[4], all2[3], all2[2], all2[1], all2[0]});
-        row("12345, list 1", box1, u"12345"_qs, all1);
-        row("12345, list 2", box2, u"12345"_qs, all2);
-        row("a repeated digit repeats its word", box1, u"11111"_qs, QStringList(5, all1[0]));
-        row("zeros add nothing", box1, u"10203"_qs, {all1[0], all1[1], all1[2]});
-        row("letters add nothing", box1, u"a2b"_qs, {all1[1]});
-        row("digits 6 to 9 add nothing", box2, u"61728"_qs, {all2[0], all2[1]});
-        row("no digit: the prefix alone", box2, u"xyz"_qs, {});
-        row("full-width digits", box1, u"３２１５４"_qs,
+        row("32154, list 1", box1, u"32154"_s, {all1[2], all1[1], all1[0], all1[4], all1[3]});
+        row("54321, list 2", box2, u"54321"_s, {all2[4], all2[3], all2[2], all2[1], all2[0]});
+        row("12345, list 1", box1, u"12345"_s, all1);
+        row("12345, list 2", box2, u"12345"_s, all2);
+        row("a repeated digit repeats its word", box1, u"11111"_s, QStringList(5, all1[0]));
+        row("zeros add nothing", box1, u"10203"_s, {all1[0], all1[1], all1[2]});
+        row("letters add nothing", box1, u"a2b"_s, {all1[1]});
+        row("digits 6 to 9 add nothing", box2, u"61728"_s, {all2[0], all2[1]});
+        row("no digit: the prefix alone", box2, u"xyz"_s, {});
+        row("full-width digits", box1, u"３２１５４"_s,
             {all1[2], all1[1], all1[0], all1[4], all1[3]});
-        row("half and full-width mixed", box2, u"5４3２1"_qs,
+        row("half and full-width mixed", box2, u"5４3２1"_s,
             {all2[4], all2[3], all2[2], all2[1], all2[0]});
-        row("full-width 6 to 9 add nothing", box1, u"６2９"_qs, {all1[1]});
-        row("other digits are not ours", box1, u"٣³①2"_qs, {all1[1]});
-        row("emoji count one each", box1, u"😀😀😀😀1"_qs, {all1[0]});
-        row("combining marks count on their own", box2, u"3\u03012\u0301"_qs, {all2[2], all2[1]});
-        row("right-to-left text", box2, u"\u05D0\u202E4\u0627"_qs, {all2[3]});
-        row("control characters", box1, u"\t1\n\u00012"_qs, {all1[0], all1[1]});
+        row("full-width 6 to 9 add nothing", box1, u"６2９"_s, {all1[1]});
+        row("other digits are not ours", box1, u"٣³①2"_s, {all1[1]});
+        row("emoji count one each", box1, u"😀😀😀😀1"_s, {all1[0]});
+        row("combining marks count on their own", box2, u"3\u03012\u0301"_s, {all2[2], all2[1]});
+        row("right-to-left text", box2, u"\u05D0\u202E4\u0627"_s, {all2[3]});
+        row("control characters", box1, u"\t1\n\u00012"_s, {all1[0], all1[1]});
 
-        row("a sixth character", box1, u"123451"_qs, all1, true);
-        row("a 9 in sixth place", box2, u"123459"_qs, all2, true);
+        row("a sixth character", box1, u"123451"_s, all1, true);
+        row("a 9 in sixth place", box2, u"123459"_s, all2, true);
         row("100,000 characters", box1, longText, {all1[2], all1[0], all1[3], all1[3], all1[3]},
             true);
-        row("six emoji", box2, u"😀😀😀😀😀1"_qs, {}, true);
-        row("a sixth combining mark", box1, u"1\u0301\u0301\u0301\u03012"_qs, {all1[0]}, true);
-        row("six full-width digits", box2, u"１２３４５６"_qs, all2, true);
+        row("six emoji", box2, u"😀😀😀😀😀1"_s, {}, true);
+        row("a sixth combining mark", box1, u"1\u0301\u0301\u0301\u03012"_s, {all1[0]}, true);
+        row("six full-width digits", box2, u"１２３４５６"_s, all2, true);
     }
     void pasteReadsTheFirstFiveCharacters()
     {
@@ -162,25 +163,25 @@ private slots:
             QStringList words;
             int messages;
         };
-        const QStringList all {u"性"_qs, u"容貌"_qs, u"內涵"_qs, u"緣份"_qs, u"身材"_qs};
+        const QStringList all {u"性"_s, u"容貌"_s, u"內涵"_s, u"緣份"_s, u"身材"_s};
         const Step steps[] = {
-            {Qt::Key_3, u"3"_qs, {all[2]}, 0},
-            {Qt::Key_2, u"32"_qs, {all[2], all[1]}, 0},
-            {Qt::Key_Home, u"32"_qs, {all[2], all[1]}, 0},
-            {Qt::Key_5, u"532"_qs, {all[4], all[2], all[1]}, 0},
-            {Qt::Key_End, u"532"_qs, {all[4], all[2], all[1]}, 0},
-            {Qt::Key_1, u"5321"_qs, {all[4], all[2], all[1], all[0]}, 0},
-            {Qt::Key_4, u"53214"_qs, {all[4], all[2], all[1], all[0], all[3]}, 0},
-            {Qt::Key_1, u"532141"_qs, {all[4], all[2], all[1], all[0], all[3]}, 1},
-            {Qt::Key_2, u"5321412"_qs, {all[4], all[2], all[1], all[0], all[3]}, 2},
-            {Qt::Key_Backspace, u"532141"_qs, {all[4], all[2], all[1], all[0], all[3]}, 3},
-            {Qt::Key_Backspace, u"53214"_qs, {all[4], all[2], all[1], all[0], all[3]}, 3},
-            {Qt::Key_Home, u"53214"_qs, {all[4], all[2], all[1], all[0], all[3]}, 3},
-            {Qt::Key_Delete, u"3214"_qs, {all[2], all[1], all[0], all[3]}, 3},
-            {Qt::Key_Delete, u"214"_qs, {all[1], all[0], all[3]}, 3},
-            {Qt::Key_Delete, u"14"_qs, {all[0], all[3]}, 3},
-            {Qt::Key_Delete, u"4"_qs, {all[3]}, 3},
-            {Qt::Key_Delete, u""_qs, {}, 3},
+            {Qt::Key_3, u"3"_s, {all[2]}, 0},
+            {Qt::Key_2, u"32"_s, {all[2], all[1]}, 0},
+            {Qt::Key_Home, u"32"_s, {all[2], all[1]}, 0},
+            {Qt::Key_5, u"532"_s, {all[4], all[2], all[1]}, 0},
+            {Qt::Key_End, u"532"_s, {all[4], all[2], all[1]}, 0},
+            {Qt::Key_1, u"5321"_s, {all[4], all[2], all[1], all[0]}, 0},
+            {Qt::Key_4, u"53214"_s, {all[4], all[2], all[1], all[0], all[3]}, 0},
+            {Qt::Key_1, u"532141"_s, {all[4], all[2], all[1], all[0], all[3]}, 1},
+            {Qt::Key_2, u"5321412"_s, {all[4], all[2], all[1], all[0], all[3]}, 2},
+            {Qt::Key_Backspace, u"532141"_s, {all[4], all[2], all[1], all[0], all[3]}, 3},
+            {Qt::Key_Backspace, u"53214"_s, {all[4], all[2], all[1], all[0], all[3]}, 3},
+            {Qt::Key_Home, u"53214"_s, {all[4], all[2], all[1], all[0], all[3]}, 3},
+            {Qt::Key_Delete, u"3214"_s, {all[2], all[1], all[0], all[3]}, 3},
+            {Qt::Key_Delete, u"214"_s, {all[1], all[0], all[3]}, 3},
+            {Qt::Key_Delete, u"14"_s, {all[0], all[3]}, 3},
+            {Qt::Key_Delete, u"4"_s, {all[3]}, 3},
+            {Qt::Key_Delete, u""_s, {}, 3},
         };
         Run run;
         tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(typing, test->textBox(u"Text1"));
         for (const Step &step : steps) {
             QTest::keyClick(typing, step.key);
-            const QString where = u"after the key giving \""_qs + step.text + u'"';
+            const QString where = u"after the key giving \""_s + step.text + u'"';
             QVERIFY2(test->textBox(u"Text1")->text() == step.text, qPrintable(where));
             QVERIFY2(test->label(u"Label4")->caption() == sentence(step.words), qPrintable(where));
             QVERIFY2(run.services().messages.size() == step.messages, qPrintable(where));
@@ -204,30 +205,30 @@ private slots:
         tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
         tk::Label *criteria1 = test->label(u"Label4");
         tk::Label *criteria2 = test->label(u"Label5");
-        QTest::keyClicks(QApplication::focusWidget(), u"2"_qs);
-        QCOMPARE(criteria1->caption(), sentence({u"容貌"_qs}));
+        QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
+        QCOMPARE(criteria1->caption(), sentence({u"容貌"_s}));
         QCOMPARE(criteria2->caption(), QString());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), u"2"_qs);
-        QCOMPARE(test->textBox(u"Text2")->text(), u"2"_qs);
-        QCOMPARE(criteria2->caption(), sentence({u"外表"_qs}));
-        QCOMPARE(criteria1->caption(), sentence({u"容貌"_qs}));
+        QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
+        QCOMPARE(test->textBox(u"Text2")->text(), u"2"_s);
+        QCOMPARE(criteria2->caption(), sentence({u"外表"_s}));
+        QCOMPARE(criteria1->caption(), sentence({u"容貌"_s}));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End); // Tab selected the whole text
-        QTest::keyClicks(QApplication::focusWidget(), u"4"_qs);
-        QCOMPARE(criteria1->caption(), sentence({u"容貌"_qs, u"緣份"_qs}));
-        QCOMPARE(criteria2->caption(), sentence({u"外表"_qs}));
+        QTest::keyClicks(QApplication::focusWidget(), u"4"_s);
+        QCOMPARE(criteria1->caption(), sentence({u"容貌"_s, u"緣份"_s}));
+        QCOMPARE(criteria2->caption(), sentence({u"外表"_s}));
 
         // One box too long warns for itself only.
-        paste(test->textBox(u"Text2"), u"34567"_qs);
-        QCOMPARE(test->textBox(u"Text2")->text(), u"234567"_qs);
+        paste(test->textBox(u"Text2"), u"34567"_s);
+        QCOMPARE(test->textBox(u"Text2")->text(), u"234567"_s);
         QCOMPARE(run.services().messages.size(), 1);
-        QCOMPARE(criteria2->caption(), sentence({u"外表"_qs, u"錢"_qs, u"學識"_qs, u"內在"_qs}));
-        QCOMPARE(criteria1->caption(), sentence({u"容貌"_qs, u"緣份"_qs}));
+        QCOMPARE(criteria2->caption(), sentence({u"外表"_s, u"錢"_s, u"學識"_s, u"內在"_s}));
+        QCOMPARE(criteria1->caption(), sentence({u"容貌"_s, u"緣份"_s}));
         QTest::keyClick(test->textBox(u"Text1"), Qt::Key_Backspace);
-        QCOMPARE(criteria1->caption(), sentence({u"容貌"_qs}));
+        QCOMPARE(criteria1->caption(), sentence({u"容貌"_s}));
         QCOMPARE(run.services().messages.size(), 1);
     }
 
@@ -235,8 +236,8 @@ private slots:
     {
         Run run;
         tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
-        QTest::keyClicks(test->textBox(u"Text1"), u"543210"_qs);
-        QTest::keyClicks(test->textBox(u"Text2"), u"12"_qs);
+        QTest::keyClicks(test->textBox(u"Text1"), u"543210"_s);
+        QTest::keyClicks(test->textBox(u"Text2"), u"12"_s);
         run.endTest();
         QCOMPARE(run.visibleForm()->name(), shell::MainMenu::Name.toString());
         Run::flushDeletes();
@@ -250,8 +251,8 @@ private slots:
             QCOMPARE(test->label(criteria)->caption(), QString());
         QCOMPARE(
             test->label(u"Label2")->caption(), QStringLiteral("(1) 1.火車 2.花 3.雪 4.水 5.山 "));
-        QTest::keyClicks(QApplication::focusWidget(), u"x3"_qs);
-        QCOMPARE(test->label(u"Label4")->caption(), sentence({u"內涵"_qs}));
+        QTest::keyClicks(QApplication::focusWidget(), u"x3"_s);
+        QCOMPARE(test->label(u"Label4")->caption(), sentence({u"內涵"_s}));
         QCOMPARE(run.services().messages.size(), 1); // only the sixth character of the first visit
     }
 };

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 using namespace randomevents;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,7 +73,7 @@ private slots:
         if (QTest::currentTestFailed() || !reachesEveryEnd)
             return;
         // Deep states stay within reach of a short run.
-        for (const QString &window : {u"Form9"_qs, u"Form10"_qs, u"Form11"_qs})
+        for (const QString &window : {u"Form9"_s, u"Form10"_s, u"Form11"_s})
             QVERIFY2(figures.finished.value(window) > 0, qPrintable(window));
     }
 };

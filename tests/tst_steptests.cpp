@@ -6,6 +6,7 @@
 #include "multi_step/steptest.h"
 
 using namespace testsupport;
+using namespace Qt::StringLiterals;
 using multi_step::Step;
 using multi_step::StepTestData;
 
@@ -91,10 +92,10 @@ private slots:
         QTest::addColumn<bool>("topicWithQuestion");
         QTest::newRow("Form11") << &multi_step::form11 << "以動物測心理"
                                 << "您選擇?"
-                                << QStringList {u"A.兔 "_qs, u"B.羊 "_qs, u"C.鹿 "_qs, u"D.馬"_qs}
+                                << QStringList {u"A.兔 "_s, u"B.羊 "_s, u"C.鹿 "_s, u"D.馬"_s}
                                 << "１．" << true;
         QTest::newRow("Form9") << &multi_step::form9 << "對愛情的態度"
-                               << "您選擇？" << QStringList {u"(A) 直路"_qs, u"(B) 彎路"_qs} << "1."
+                               << "您選擇？" << QStringList {u"(A) 直路"_s, u"(B) 彎路"_s} << "1."
                                << false;
     }
     void opensAtStepOneWithNothingChosen()
@@ -145,7 +146,7 @@ private slots:
             const bool rose = step == 2;
             QTest::addRow("Form9 step %d", step)
                 << &multi_step::form9 << step << !rose
-                << (rose ? u"2.測驗你對愛情的無私程度："_qs : QString()) << rose << (step < 6);
+                << (rose ? u"2.測驗你對愛情的無私程度："_s : QString()) << rose << (step < 6);
         }
     }
     void eachStepArrivesCleared()
@@ -245,9 +246,9 @@ private slots:
         QTest::addColumn<QString>("animal");
         QTest::addColumn<QList<int>>("steps");
         QTest::addColumn<QString>("letters");
-        QTest::newRow("lion") << u"獅"_qs << QList<int> {2, 4, 8} << u"BAA"_qs;
-        QTest::newRow("horse") << u"馬"_qs << QList<int> {1, 3, 5, 8} << u"DCBC"_qs;
-        QTest::newRow("bird") << u"鳥"_qs << QList<int> {5, 6} << u"DD"_qs;
+        QTest::newRow("lion") << u"獅"_s << QList<int> {2, 4, 8} << u"BAA"_s;
+        QTest::newRow("horse") << u"馬"_s << QList<int> {1, 3, 5, 8} << u"DCBC"_s;
+        QTest::newRow("bird") << u"鳥"_s << QList<int> {5, 6} << u"DD"_s;
     }
     void animalsReadByTheirStep()
     {

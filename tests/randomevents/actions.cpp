@@ -9,6 +9,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace randomevents {
 
 namespace {
@@ -95,7 +97,7 @@ QString Action::describe() const
     switch (kind) {
     case Kind::Click:
     case Kind::CtrlClick: {
-        const QString how = kind == Kind::Click ? u"click "_qs : u"ctrl+click "_qs;
+        const QString how = kind == Kind::Click ? u"click "_s : u"ctrl+click "_s;
         if (item >= 0)
             return how + where + u" item " + QString::number(item);
         return how + where + point;
@@ -111,7 +113,7 @@ QString Action::describe() const
     case Kind::Close:
         return u"close " + window + u" by its title bar";
     case Kind::Restart:
-        return u"start the program again"_qs;
+        return u"start the program again"_s;
     }
     return {};
 }
@@ -126,16 +128,16 @@ QString Generator::character(bool typed)
     static const QString Chinese
         = QStringLiteral("火車花雪水山樹河流性容貌內涵緣份身材外表錢學識你我的");
     static const QStringList Odd = {
-        u"\U0001F600"_qs,                 // emoji, beyond the basic plane
-        u"\U0001F469\u200D\U0001F4BB"_qs, // a joined emoji sequence
-        u"\u0301"_qs,                     // combining acute accent
-        u"\u0308"_qs,                     // combining diaeresis
-        u"\u200B"_qs,                     // zero-width space
-        u"\u202E"_qs,                     // right-to-left override
-        u"\uFEFF"_qs,                     // byte-order mark
-        u"\u0663"_qs,                     // Arabic-Indic three
-        u"\u00B3"_qs,                     // superscript three
-        u"\u3000"_qs,                     // ideographic space
+        u"\U0001F600"_s,                 // emoji, beyond the basic plane
+        u"\U0001F469\u200D\U0001F4BB"_s, // a joined emoji sequence
+        u"\u0301"_s,                     // combining acute accent
+        u"\u0308"_s,                     // combining diaeresis
+        u"\u200B"_s,                     // zero-width space
+        u"\u202E"_s,                     // right-to-left override
+        u"\uFEFF"_s,                     // byte-order mark
+        u"\u0663"_s,                     // Arabic-Indic three
+        u"\u00B3"_s,                     // superscript three
+        u"\u3000"_s,                     // ideographic space
     };
     const int roll = below(100);
     if (roll < 40)
@@ -145,7 +147,7 @@ QString Generator::character(bool typed)
     if (roll < 62)
         return QString(QChar(0x21 + below(0x7E - 0x21)));
     if (roll < 66)
-        return u" "_qs;
+        return u" "_s;
     if (roll < 78)
         return Chinese.at(below(int(Chinese.size())));
     if (roll < 94 || typed)
@@ -214,14 +216,14 @@ Action Generator::listItem(const tk::Form &form)
 {
     tk::ListBox *list = form.list(u"list1");
     Action action {
-        chance(25) ? Action::Kind::CtrlClick : Action::Kind::Click, form.name(), u"list1"_qs};
+        chance(25) ? Action::Kind::CtrlClick : Action::Kind::Click, form.name(), u"list1"_s};
     action.item = below(list->count());
     return action;
 }
 
 Action Generator::editBox(const tk::Form &form)
 {
-    Action action {Action::Kind::Type, form.name(), chance(50) ? u"Text1"_qs : u"Text2"_qs};
+    Action action {Action::Kind::Type, form.name(), chance(50) ? u"Text1"_s : u"Text2"_s};
     const int roll = below(100);
     if (roll < 60) {
         action.text = text(true);
@@ -250,14 +252,14 @@ Action Generator::next(const Model &model, const tk::Form &visible)
         if ((roll -= 700) < 0)
             return anOption();
         if ((roll -= 15) < 0)
-            return click(visible, u"Command1"_qs);
+            return click(visible, u"Command1"_s);
         if ((roll -= 10) < 0)
             return {Action::Kind::Close, window};
         if ((roll -= 30) < 0)
-            return click(visible, chance(50) ? u"Label14"_qs : u"Label15"_qs);
+            return click(visible, chance(50) ? u"Label14"_s : u"Label15"_s);
     } else {
         if ((roll -= 30) < 0)
-            return click(visible, u"Command1"_qs);
+            return click(visible, u"Command1"_s);
         if ((roll -= 5) < 0)
             return {Action::Kind::Close, window};
         if (window == u"Form8") {
@@ -268,7 +270,7 @@ Action Generator::next(const Model &model, const tk::Form &visible)
                 return listItem(visible);
         } else if (optionCount > 0) {
             if (visible.command(u"Command2") && (roll -= 200) < 0)
-                return click(visible, u"Command2"_qs);
+                return click(visible, u"Command2"_s);
             if ((roll -= 500) < 0)
                 return anOption();
         }

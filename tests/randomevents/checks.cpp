@@ -2,6 +2,8 @@
 
 #include "testsupport.h"
 
+using namespace Qt::StringLiterals;
+
 namespace randomevents {
 
 namespace {
@@ -16,7 +18,7 @@ QString quoted(const QString &text)
 
 QString yesNo(bool value)
 {
-    return value ? u"yes"_qs : u"no"_qs;
+    return value ? u"yes"_s : u"no"_s;
 }
 
 } // namespace
@@ -26,7 +28,7 @@ QString checkWindows(testsupport::Run &run, const Model &model)
     tk::Program &program = run.program();
     if (model.ended()) {
         if (!program.hasEnded())
-            return u"the program should have ended, but it runs on"_qs;
+            return u"the program should have ended, but it runs on"_s;
         if (program.loadedCount() != 0 || program.visibleCount() != 0)
             return u"the program has ended, yet " + QString::number(program.loadedCount())
                 + u" windows are loaded and " + QString::number(program.visibleCount())
@@ -40,7 +42,7 @@ QString checkWindows(testsupport::Run &run, const Model &model)
             + QString::number(program.loadedCount()) + u" loaded; one of each is right";
     tk::Form *visible = run.visibleForm();
     if (!visible || visible->name() != model.window())
-        return (visible ? visible->name() : u"no window"_qs) + u" shows instead of "
+        return (visible ? visible->name() : u"no window"_s) + u" shows instead of "
             + model.window();
     return {};
 }
@@ -119,7 +121,7 @@ QString checkServices(testsupport::Run &run, const Model &model)
     }
     if (services.addresses != model.expectedAddresses())
         return QString::number(services.addresses.size()) + u" addresses opened, the last "
-            + (services.addresses.isEmpty() ? u"none"_qs : services.addresses.last().toString())
+            + (services.addresses.isEmpty() ? u"none"_s : services.addresses.last().toString())
             + u"; " + QString::number(model.expectedAddresses().size()) + u" were due";
     return {};
 }
@@ -134,16 +136,16 @@ QString checkOpeningFocus(const tk::Form &form)
             break;
         }
     }
-    const QString wanted = form.name() == u"form1" ? u"Option1"_qs
-        : form.name() == u"Form8"                  ? u"Text1"_qs
-                                                   : u"Command1"_qs;
+    const QString wanted = form.name() == u"form1" ? u"Option1"_s
+        : form.name() == u"Form8"                  ? u"Text1"_s
+                                                   : u"Command1"_s;
     if (!first || first->objectName() != wanted)
-        return form.name() + u" puts " + (first ? first->objectName() : u"nothing"_qs)
+        return form.name() + u" puts " + (first ? first->objectName() : u"nothing"_s)
             + u" first in its keyboard order, not " + wanted;
     QWidget *focus = QApplication::focusWidget();
     if (focus != first)
         return form.name() + u" opened with the focus on "
-            + (focus ? focus->objectName() : u"nothing"_qs) + u", not on " + wanted;
+            + (focus ? focus->objectName() : u"nothing"_s) + u", not on " + wanted;
     return {};
 }
 

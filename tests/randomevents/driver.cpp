@@ -14,6 +14,8 @@
 #include <QStyleHints>
 #include <QThreadPool>
 
+using namespace Qt::StringLiterals;
+
 namespace randomevents {
 
 // Hears the events that the toolkit raises for the handlers, in order.
@@ -81,7 +83,7 @@ void settle()
 // before anything is counted.
 void plainClipboard()
 {
-    QGuiApplication::clipboard()->setText(u"0"_qs);
+    QGuiApplication::clipboard()->setText(u"0"_s);
 }
 
 QString describe(const QList<Event> &events)
@@ -89,7 +91,7 @@ QString describe(const QList<Event> &events)
     QStringList described;
     for (const Event &event : events)
         described.append(event.describe());
-    return described.isEmpty() ? u"none"_qs : described.join(u", ");
+    return described.isEmpty() ? u"none"_s : described.join(u", ");
 }
 
 // The controls whose events a key may raise: the one with the focus, and
@@ -135,7 +137,7 @@ void tourEveryWindow()
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, item);
             } else if (auto *box = qobject_cast<tk::TextBox *>(control)) {
                 testsupport::click(box);
-                QTest::keyClicks(box, u"123456"_qs);
+                QTest::keyClicks(box, u"123456"_s);
                 QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             } else if (qobject_cast<tk::OptionButton *>(control)) {
                 testsupport::click(control);
@@ -360,7 +362,7 @@ Failure Driver::play(qint64 count)
         ++m_figures.actions;
         if (!wrong.isEmpty()) {
             Failure failure {index, wrong,
-                m_model.ended() ? u"ended"_qs
+                m_model.ended() ? u"ended"_s
                                 : m_model.window() + u": " + m_model.state().describe()};
             failure.actions = m_sinceStart;
             if (action.kind == Action::Kind::Restart)

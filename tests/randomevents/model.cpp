@@ -9,6 +9,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace randomevents {
 
 namespace {
@@ -203,7 +205,7 @@ public:
         look[QStringLiteral("Label1")].caption = m_intro;
         const int slot = m_first + m_second;
         look[QStringLiteral("Label2")].caption
-            = slot < m_analyses.size() ? m_analyses[slot] : u"?"_qs;
+            = slot < m_analyses.size() ? m_analyses[slot] : u"?"_s;
         look[option(1)].checked = m_first == 1;
         look[option(2)].checked = m_first == 5;
         look[option(3)].checked = m_second == 1;
@@ -290,7 +292,7 @@ public:
         for (int box = 0; box < 2; ++box)
             boxes.append(m_changed[box]
                     ? QString(u"changed to " + QString::number(m_text[box].size()) + u" code units")
-                    : u"never changed"_qs);
+                    : u"never changed"_s);
         return boxes.join(u"; ");
     }
 
@@ -318,8 +320,8 @@ private:
         QStringLiteral("(2) 1.火車 2.花 3.雪 4.樹 5.河流 "),
     };
     inline static const std::array<QString, 6> Words[2] = {
-        {{{}, u"性 "_qs, u"容貌 "_qs, u"內涵 "_qs, u"緣份 "_qs, u"身材 "_qs}},
-        {{{}, u"性 "_qs, u"外表 "_qs, u"錢 "_qs, u"學識 "_qs, u"內在 "_qs}},
+        {{{}, u"性 "_s, u"容貌 "_s, u"內涵 "_s, u"緣份 "_s, u"身材 "_s}},
+        {{{}, u"性 "_s, u"外表 "_s, u"錢 "_s, u"學識 "_s, u"內在 "_s}},
     };
 
     QString m_intro;
@@ -471,7 +473,7 @@ private:
 QString Event::describe() const
 {
     QString what
-        = (kind == Kind::Click ? u"Click of "_qs : u"Change of "_qs) + window + u'.' + control;
+        = (kind == Kind::Click ? u"Click of "_s : u"Change of "_s) + window + u'.' + control;
     if (kind == Kind::Click && control.startsWith(u"list"))
         what += u" (ListIndex " + QString::number(listIndex) + u')';
     return what;
@@ -560,19 +562,19 @@ void Model::open(const QString &window)
     } else if (window == u"Form8") {
         m_state = std::make_unique<OrderingModel>(texts);
     } else if (window == u"Form9") {
-        m_state = std::make_unique<StepModel>(StepModel::Rules {multi_step::form9, 6, 2, false,
-            u"Label1"_qs, u"Label2"_qs, u"Label3"_qs, u"Label4"_qs, 2});
+        m_state = std::make_unique<StepModel>(StepModel::Rules {
+            multi_step::form9, 6, 2, false, u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, 2});
     } else if (window == u"Form10") {
         m_state = std::make_unique<FlowModel>();
     } else if (window == u"Form11") {
         m_state = std::make_unique<StepModel>(StepModel::Rules {
-            multi_step::form11, 8, 0, true, {}, u"Label1"_qs, u"Label2"_qs, u"Label3"_qs, 4});
+            multi_step::form11, 8, 0, true, {}, u"Label1"_s, u"Label2"_s, u"Label3"_s, 4});
     } else {
         static const QHash<QString, const single_question::ChoiceTestData *> Choices = {
-            {u"Form4"_qs, &single_question::form4},
-            {u"Form5"_qs, &single_question::form5},
-            {u"Form6"_qs, &single_question::form6},
-            {u"Form7"_qs, &single_question::form7},
+            {u"Form4"_s, &single_question::form4},
+            {u"Form5"_s, &single_question::form5},
+            {u"Form6"_s, &single_question::form6},
+            {u"Form7"_s, &single_question::form7},
         };
         const single_question::ChoiceTestData *data = Choices.value(window);
         Q_ASSERT(data);
