@@ -151,8 +151,10 @@ def section(results, machine, findings, name):
     emit(f"## Measured in {machine.get('os', name)}")
     emit("")
     emit(
-        f"The same benchmarks on the same kind of machine, inside {machine.get('os', name)}"
-        f" ({machine.get('qt', 'Qt unknown')}, {machine.get('compiler', 'compiler unknown')})."
+        f"The same benchmarks inside {machine.get('os', name)} ({machine.get('qt', 'Qt unknown')},"
+        f" {machine.get('compiler', 'compiler unknown')}), in a chroot (`scripts/test-debian13.sh"
+        " --bench`), held to the same bound. Its machine is not necessarily the one above, so"
+        " the ratios compare, not the times."
     )
     emit("")
     results_table(results, machine, emit)
@@ -160,7 +162,7 @@ def section(results, machine, findings, name):
     machine_list(machine, emit)
     emit("")
     emit(findings)
-    return "\n".join(out)
+    return "\n".join(out).rstrip("\n")
 
 
 def main():

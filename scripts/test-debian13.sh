@@ -220,9 +220,12 @@ fi
 say "$(in_chroot sh -c '. /etc/os-release && echo "$PRETTY_NAME"'), $(in_chroot dpkg-query -W -f='Qt ${Version}' qt6-base-dev), $(in_chroot g++ --version | head -n 1)"
 
 if [[ -n "$bench" ]]; then
+    settings=(BENCH_SECTION=debian13)
+    for name in BENCH_CPUS BENCH_ROUNDS BENCH_TRIPS; do
+        [[ -z "${!name:-}" ]] || settings+=("$name=${!name}")
+    done
     before=$(sha256sum <docs/performance.md)
-    in_chroot env BENCH_SECTION=debian13 ${BENCH_CPUS:+BENCH_CPUS="$BENCH_CPUS"} \
-        sh -c "cd $src && exec bash scripts/bench.sh"
+    in_chroot env "${settings[@]}" sh -c "cd $src && exec bash scripts/bench.sh"
     if [[ "$(sha256sum <docs/performance.md)" == "$before" ]]; then
         cp "$root$src/docs/performance.md" docs/performance.md
         say "wrote the Debian 13 section of docs/performance.md"
