@@ -138,12 +138,18 @@ void MainMenu::onLoad()
 }
 
 // The menu stays as it is whatever happens; a failure is told in a passing
-// note under the label.
+// note under the label. The note waits until the click that asked for it has
+// been handled, since a tooltip closes on any mouse press or release it sees.
 void MainMenu::openContact(tk::Label *label, const QUrl &address, const QString &failure)
 {
     if (program().services().openAddress(address))
         return;
-    QToolTip::showText(label->mapToGlobal(QPoint(0, label->height())), failure, label);
+    QMetaObject::invokeMethod(
+        label,
+        [label, failure] {
+            QToolTip::showText(label->mapToGlobal(QPoint(0, label->height())), failure, label);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace shell

@@ -143,13 +143,12 @@ private slots:
         for (int question = 1; question <= QuestionCount; ++question) {
             for (int index = 0; index < 2; ++index) {
                 const Successor next = row(question).answers[index].next;
-                if (next.kind == Successor::Kind::Question)
+                if (next.kind == Successor::Kind::Question) {
                     ++predecessors[next.number];
-                else
-                    endings.append(QStringLiteral("%1 Option%2 type %3")
-                                       .arg(question)
-                                       .arg(index + 1)
-                                       .arg(next.number));
+                    continue;
+                }
+                const QString answer = QStringLiteral("%1 Option%2").arg(question).arg(index + 1);
+                endings.append(QStringLiteral("%1 type %2").arg(answer).arg(next.number));
             }
         }
         QList<int> unled;

@@ -2,9 +2,16 @@
 // after every action against the windows' rules.
 
 #include "randomevents/driver.h"
+#include "randomevents/objectcount.h"
 #include "testsupport.h"
 
+#include "shell/menu.h"
+#include "toolkit/controls.h"
+
 #include <QElapsedTimer>
+#include <QGesture>
+#include <QMimeData>
+#include <QTimer>
 
 using namespace randomevents;
 using namespace Qt::StringLiterals;
@@ -36,7 +43,43 @@ Figures play(quint64 seed, qint64 actions)
     return figures;
 }
 
+// Makes an object as a leak would leave it, in a running program.
+using Maker = QObject *(*)(testsupport::Run &);
+
+QObject *aLabel(testsupport::Run &)
+{
+    return new tk::Label;
+}
+
+QObject *aTimerOfTheMenu(testsupport::Run &run)
+{
+    return new QTimer(run.widget(shell::MainMenu::Name));
+}
+
+QObject *aHandlerObject(testsupport::Run &run)
+{
+    return new QObject(run.form(shell::MainMenu::Name));
+}
+
+QObject *aTimerOfTheRun(testsupport::Run &run)
+{
+    return new QTimer(&run.program());
+}
+
+// What Qt makes for itself, as Qt 6.8 does on first use.
+QObject *clipboardData(testsupport::Run &)
+{
+    return new QMimeData;
+}
+
+QObject *aGesture(testsupport::Run &)
+{
+    return new QPanGesture;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Maker)
 
 class TestRandomEvents : public QObject
 {
@@ -75,6 +118,32 @@ private slots:
         // Deep states stay within reach of a short run.
         for (const QString &window : {u"Form9"_s, u"Form10"_s, u"Form11"_s})
             QVERIFY2(figures.finished.value(window) > 0, qPrintable(window));
+    }
+
+    // The runs' leak checks count the program's objects and none of those
+    // that Qt makes for itself, which differ from one Qt version to the next.
+    void programObjectsAreCounted_data()
+    {
+        QTest::addColumn<Maker>("make");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("a widget on its own") << Maker(&aLabel) << u"tk::Label ×1"_s;
+        QTest::newRow("an object a widget owns") << Maker(&aTimerOfTheMenu) << u"QTimer ×1"_s;
+        QTest::newRow("a window's handler object") << Maker(&aHandlerObject) << u"QObject ×1"_s;
+        QTest::newRow("an object the program owns") << Maker(&aTimerOfTheRun) << u"QTimer ×1"_s;
+        QTest::newRow("Qt's clipboard data") << Maker(&clipboardData) << QString();
+        QTest::newRow("Qt's gesture") << Maker(&aGesture) << QString();
+    }
+    void programObjectsAreCounted()
+    {
+        if (!countObjects())
+            QSKIP("this build cannot follow every QObject");
+        QFETCH(Maker, make);
+        QFETCH(QString, counted);
+        testsupport::Run run;
+        markObjects();
+        const std::unique_ptr<QObject> made(make(run));
+        QCOMPARE(programObjectsSinceMark().classes, counted);
+        QCOMPARE(programObjectsSinceMark().count, qint64(counted.isEmpty() ? 0 : 1));
     }
 };
 

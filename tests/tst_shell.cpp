@@ -354,8 +354,8 @@ private slots:
     void contactsAreWellFormed()
     {
         QVERIFY(MainMenu::homePageAddress().isValid());
-        QVERIFY(QStringList({QStringLiteral("http"), QStringLiteral("https")})
-                    .contains(MainMenu::homePageAddress().scheme()));
+        const QString scheme = MainMenu::homePageAddress().scheme();
+        QVERIFY2(scheme == u"http" || scheme == u"https", qPrintable(scheme));
         QCOMPARE(MainMenu::emailAddress().scheme(), QStringLiteral("mailto"));
         QVERIFY(MainMenu::emailAddress().isValid());
     }

@@ -17,8 +17,7 @@ namespace {
 QList<tk::OptionButton *> options(const tk::Form *test)
 {
     QList<tk::OptionButton *> found;
-    for (int number = 1; tk::OptionButton *option = test->option(tk::numbered(u"Option", number));
-         ++number)
+    for (int n = 1; tk::OptionButton *option = test->option(tk::numbered(u"Option", n)); ++n)
         found.append(option);
     return found;
 }

@@ -108,9 +108,18 @@ def only_window(app, name):
     return wait_for("the window " + name + " alone", probe)
 
 
+# at-spi2-core 2.56 calls a push button just "button".
+ROLE_NAMES = {"button": "push button"}
+
+
+def role_of(node):
+    name = node.get_role_name()
+    return ROLE_NAMES.get(name, name)
+
+
 def control(window, role, name):
     for node in tree(window):
-        if node.get_role_name() == role and node.get_name() == name:
+        if role_of(node) == role and node.get_name() == name:
             return node
     fail(f"{window.get_name()}: no {role} named {name!r}")
 
@@ -119,9 +128,9 @@ def expect_controls(window, expected):
     for role, name in expected:
         control(window, role, name)
     for node in tree(window)[1:]:
-        if node.get_role_name() in ("radio button", "push button", "link", "panel"):
+        if role_of(node) in ("radio button", "push button", "link", "panel"):
             if not node.get_name():
-                fail(f"{window.get_name()}: a {node.get_role_name()} has no name")
+                fail(f"{window.get_name()}: a {role_of(node)} has no name")
 
 
 def act(node, *names):

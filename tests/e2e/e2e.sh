@@ -36,15 +36,6 @@ expect_size() {
     [[ "$got" == "$want" ]] || fail "$what is ${got:-of unknown size}, expected $want"
 }
 
-# Saves a picture of window $1 as $2 and checks it has the window's size.
-snapshot() {
-    local id=$1 file=$2 got want
-    timeout "$WAIT" import -window "$id" "$file" || fail "could not photograph window $id"
-    got=$(identify -format '%wx%h' "$file")
-    want=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: *//p')
-    [[ "$got" == "$want" ]] || fail "picture $file is $got, the window is $want"
-}
-
 # Pixels of picture $1 near the answer colour.
 answer_pixels() {
     convert "$1" -alpha off -fuzz 25% -fill black +opaque "$ANSWER_COLOUR" \

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # The real program where the machine around it falls short: no font covers
 # its texts, the program that opens addresses fails, or there is none. It says
-# once that the font is missing, and the menu stays open and usable.
-# Usage: faults.sh PROGRAM   (needs DISPLAY, e.g. under with-xvfb.sh)
+# once that the font is missing, a note under a contact tells when nothing
+# could be started to open it (photographed), and the menu stays open and usable.
+# Usage: faults.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under with-xvfb.sh)
 set -euo pipefail
 
-if (($# != 1)); then
-echo "usage: $0 PROGRAM" >&2
+if (($# != 2)); then
+echo "usage: $0 PROGRAM SCREENSHOT_DIR" >&2
 exit 2
 fi
 program=$1
+shots=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=xprogram.sh
 source "$here/xprogram.sh"
+
+for tool in fc-list xprop import identify convert; do
+    command -v "$tool" >/dev/null || fail "'$tool' is not installed"
+done
+mkdir -p "$shots"
+rm -f "$shots"/*.png
 
 readonly NOTICE="no Traditional Chinese font found"
 readonly TEST_C=你常把苦水倒往何處?
@@ -20,6 +28,56 @@ readonly TEST_C=你常把苦水倒往何處?
 # Where the menu shows its contact addresses.
 click_home_page() { click "$1" 100 344; }
 click_email() { click "$1" 100 360; }
+# Left of the contacts, where the pointer is over no control.
+point_away() { timeout "$WAIT" xdotool mousemove --window "$1" 5 344 || fail "could not move the pointer"; }
+
+# The program's visible tooltip windows, one id a line.
+tooltips() {
+local id
+for id in $(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_TOOLTIP' && echo "$id"
+done
+return 0
+}
+
+# Waits until the program shows a note with some text in it; prints its id.
+expect_note() {
+local deadline=$((SECONDS + WAIT)) ids
+while :; do
+    read -ra ids <<<"$(tooltips | xargs)"
+    if ((${#ids[@]} == 1)); then
+        snapshot "${ids[0]}" "$work/note.png"
+        # A note is text on a plain ground, never a plain box.
+        if [[ "$(convert "$work/note.png" -colorspace gray -format '%[fx:standard_deviation > 0.05]' info:)" == 1 ]]; then
+            echo "${ids[0]}"
+            return
+        fi
+    fi
+    ((SECONDS < deadline)) || fail "$1: no note was shown (${#ids[@]} tooltips)"
+    sleep 0.1
+done
+}
+
+# Moves the pointer off the contacts and waits until the note has gone.
+dismiss_note() {
+local deadline=$((SECONDS + WAIT))
+point_away "$1"
+while [[ -n "$(tooltips)" ]]; do
+    ((SECONDS < deadline)) || fail "the note stays after the pointer left the contact"
+    sleep 0.1
+done
+}
+
+# Saves the screen around the menu $1 and its note $2 as picture $3.
+photograph_note() {
+local menu=$1 note=$2 file=$3 x y w h nx ny nw nh right bottom
+eval "$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^X=/x=/p;s/^Y=/y=/p;s/^WIDTH=/w=/p;s/^HEIGHT=/h=/p')"
+eval "$(xdotool getwindowgeometry --shell "$note" | sed -n 's/^X=/nx=/p;s/^Y=/ny=/p;s/^WIDTH=/nw=/p;s/^HEIGHT=/nh=/p')"
+right=$((nx + nw > x + w ? nx + nw : x + w))
+bottom=$((ny + nh > y + h ? ny + nh : y + h))
+timeout "$WAIT" import -window root -crop "$((right - x))x$((bottom - y))+$x+$y" +repage "$file" ||
+    fail "could not photograph the menu with its note"
+}
 
 # Opens test C and ends it again; prints the menu's id.
 visit_test_c() {
@@ -39,19 +97,30 @@ until grep -q "^$1" "$work/opened" 2>/dev/null; do
 done
 }
 
-# Only the Latin fonts of DejaVu remain, if even those are installed.
-cat >"$work/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <cachedir>$work/fontcache</cachedir>
-  <selectfont>
-    <rejectfont><glob>*</glob></rejectfont>
-    <acceptfont><glob>/usr/share/fonts/truetype/dejavu/*</glob></acceptfont>
-  </selectfont>
-</fontconfig>
-CONF
+# Only the Latin fonts of DejaVu remain, if even those are installed: only
+# the folders that hold them are read, and any other face there is refused.
+# Faces are chosen by family, not by file name, which fontconfig versions
+# match differently.
+{
+    echo '<?xml version="1.0"?>'
+    echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+    echo '<fontconfig>'
+    fc-list -f '%{file}\n' ':family=DejaVu Sans' | while IFS= read -r file; do
+        dirname "$file"
+    done | sort -u | sed 's|.*|  <dir>&</dir>|'
+    echo "  <cachedir>$work/fontcache</cachedir>"
+    echo '  <selectfont>'
+    echo '    <rejectfont><pattern/></rejectfont>'
+    echo '    <acceptfont>'
+    for family in 'DejaVu Sans' 'DejaVu Serif' 'DejaVu Sans Mono'; do
+        echo "      <pattern><patelt name=\"family\"><string>$family</string></patelt></pattern>"
+    done
+    echo '    </acceptfont>'
+    echo '  </selectfont>'
+    echo '</fontconfig>'
+} >"$work/fonts.conf"
+FONTCONFIG_FILE="$work/fonts.conf" fc-list : family | grep -qv '^DejaVu' &&
+    fail "fonts other than DejaVu remain: $(FONTCONFIG_FILE="$work/fonts.conf" fc-list : family | sort -u | xargs)"
 
 # An opener that takes the address and fails, as one with no browser behind it does.
 mkdir "$work/failing" "$work/none"
@@ -82,8 +151,14 @@ pass "the missing font is told once on standard error"
 start_program "$program" PATH="$work/none"
 menu=$(expect_only "$MENU")
 click_home_page "$menu"
+note=$(expect_note "the home page with no opener")
+snapshot "$note" "$shots/note.png"
+photograph_note "$menu" "$note" "$shots/menu-note.png"
+dismiss_note "$menu"
 click_email "$menu"
-sleep 0.5 # a failure has nothing to wait for
+expect_note "the address with no opener" >/dev/null
+pass "with no opener a note under each contact tells so"
+dismiss_note "$menu"
 menu=$(expect_only "$MENU")
 pass "with no opener the menu stays open"
 menu=$(visit_test_c "$menu")

@@ -79,6 +79,16 @@ expect_only() {
     done
 }
 
+# Saves a picture of window $1 as $2 (needs ImageMagick) and checks it has the
+# window's size.
+snapshot() {
+    local id=$1 file=$2 got want
+    timeout "$WAIT" import -window "$id" "$file" || fail "could not photograph window $id"
+    got=$(identify -format '%wx%h' "$file")
+    want=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: *//p')
+    [[ "$got" == "$want" ]] || fail "picture $file is $got, the window is $want"
+}
+
 click() {
     local id=$1 x=$2 y=$3
     timeout "$WAIT" xdotool mousemove --window "$id" "$x" "$y" click 1 ||

@@ -8,11 +8,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputDevice>
-#include <QPointingDevice>
-#include <QSemaphore>
-#include <QStyleHints>
-#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -179,29 +174,6 @@ Driver::Driver(quint64 seed)
     countObjects();
     static const bool warm = [] {
         // What Qt makes once, on first use, would otherwise count as left behind.
-        plainClipboard();
-        QGuiApplication::inputMethod();
-        QGuiApplication::styleHints();
-        QPointingDevice::primaryPointingDevice();
-        QInputDevice::primaryKeyboard();
-        // Painting hands work to the global thread pool, whose threads come
-        // and go with the clock: let it have all of them now, for good.
-        QThreadPool *pool = QThreadPool::globalInstance();
-        pool->setExpiryTimeout(-1);
-        QSemaphore started;
-        QSemaphore release;
-        QSemaphore finished;
-        const int threads = pool->maxThreadCount();
-        for (int thread = 0; thread < threads; ++thread) {
-            pool->start([&] {
-                started.release();
-                release.acquire();
-                finished.release();
-            });
-        }
-        started.acquire(threads);
-        release.release(threads);
-        finished.acquire(threads); // the threads stay, idle
         tourEveryWindow();
         return true;
     }();
@@ -237,7 +209,6 @@ void Driver::start()
     testsupport::Run::flushDeletes();
     plainClipboard();
     m_widgetsBefore = QApplication::allWidgets().size();
-    m_objectsBefore = liveObjects();
     markObjects();
     m_run = std::make_unique<testsupport::Run>();
     m_tap->watch(m_run->program());
@@ -247,7 +218,7 @@ void Driver::start()
     m_model.start();
     m_model.takeFreshOpening(); // the start is checked on its own
     m_widgetsAtMenu = QApplication::allWidgets().size();
-    m_objectsAtMenu = liveObjects();
+    m_objectsAtMenu = programObjectsSinceMark().count;
     m_sinceStart.clear();
     m_referenced = {Menu.toString()};
     m_firstReference = false;
@@ -265,9 +236,11 @@ QString Driver::stop()
     const qsizetype widgets = QApplication::allWidgets().size();
     if (widgets != m_widgetsBefore)
         return QString::number(widgets - m_widgetsBefore) + u" widgets outlived the program's run";
-    if (countObjects() && liveObjects() != m_objectsBefore)
-        return QString::number(liveObjects() - m_objectsBefore)
-            + u" objects outlived the program's run: " + objectsSinceMark().join(u", ");
+    if (countObjects()) {
+        if (const Census left = programObjectsSinceMark(); left.count != 0)
+            return QString::number(left.count) + u" of the program's objects outlived its run: "
+                + left.classes;
+    }
     return {};
 }
 
@@ -336,13 +309,14 @@ QString Driver::check(bool reopened)
                 + u" widgets more than when it first showed";
         // A window stays registered for the run once it has been opened:
         // only a first opening may leave an object more behind.
+        const Census alive = programObjectsSinceMark();
         if (std::exchange(m_firstReference, false)) {
-            m_objectsAtMenu = liveObjects();
-        } else if (countObjects() && liveObjects() != m_objectsAtMenu) {
-            return u"back at the menu with " + QString::number(liveObjects() - m_objectsAtMenu)
-                + u" objects more than the last time; alive of those made since the program "
-                  u"started: "
-                + objectsSinceMark().join(u", ");
+            m_objectsAtMenu = alive.count;
+        } else if (countObjects() && alive.count != m_objectsAtMenu) {
+            return u"back at the menu with " + QString::number(alive.count - m_objectsAtMenu)
+                + u" of the program's objects more than the last time; alive of those made "
+                  u"since it started: "
+                + alive.classes;
         }
     }
     return {};

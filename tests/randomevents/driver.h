@@ -76,9 +76,8 @@ private:
 
     // What the process holds without the program, and with the menu alone.
     qsizetype m_widgetsBefore = 0;
-    qint64 m_objectsBefore = 0;
     qsizetype m_widgetsAtMenu = 0;
-    qint64 m_objectsAtMenu = 0;
+    qint64 m_objectsAtMenu = 0; // the program's
     QSet<QString> m_referenced; // the windows opened since the program started
     bool m_firstReference = false;
 };

@@ -1,14 +1,16 @@
 #include "objectcount.h"
 
+#include "toolkit/form.h"
+#include "toolkit/program.h"
+
 #include <QMap>
-#include <QObject>
 #include <QThread>
+#include <QWidget>
 
 #ifdef PSYTEST_HAVE_QHOOKS
 #include <QtCore/private/qhooks_p.h>
 #endif
 
-#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
@@ -16,7 +18,6 @@ namespace randomevents {
 
 namespace {
 
-std::atomic<qint64> live {0};
 std::mutex bornLock;
 std::unordered_set<QObject *> born; // since the mark
 
@@ -26,7 +27,6 @@ QHooks::RemoveQObjectCallback previousRemove = nullptr;
 
 void added(QObject *object)
 {
-    ++live;
     {
         const std::lock_guard lock(bornLock);
         born.insert(object);
@@ -37,7 +37,6 @@ void added(QObject *object)
 
 void removed(QObject *object)
 {
-    --live;
     {
         const std::lock_guard lock(bornLock);
         born.erase(object);
@@ -46,6 +45,16 @@ void removed(QObject *object)
         previousRemove(object);
 }
 #endif
+
+bool ownedByProgram(const QObject *object)
+{
+    for (; object; object = object->parent()) {
+        if (object->isWidgetType() || qobject_cast<const tk::Program *>(object)
+            || qobject_cast<const tk::Window *>(object) || qobject_cast<const tk::Form *>(object))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -66,32 +75,32 @@ bool countObjects()
 #endif
 }
 
-qint64 liveObjects()
-{
-    return live;
-}
-
 void markObjects()
 {
     const std::lock_guard lock(bornLock);
     born.clear();
 }
 
-QStringList objectsSinceMark()
+Census programObjectsSinceMark()
 {
+    Census census;
     QMap<QString, int> classes;
     {
         const std::lock_guard lock(bornLock);
         for (QObject *object : born) {
-            // Only this thread's objects can be looked at safely.
-            if (object->thread() == QThread::currentThread())
+            // Only this thread's objects can be looked at safely; the
+            // program's all live in it.
+            if (object->thread() == QThread::currentThread() && ownedByProgram(object)) {
+                ++census.count;
                 ++classes[QString::fromLatin1(object->metaObject()->className())];
+            }
         }
     }
     QStringList described;
     for (auto it = classes.begin(); it != classes.end(); ++it)
         described.append(it.key() + u" ×" + QString::number(it.value()));
-    return described;
+    census.classes = described.join(u", ");
+    return census;
 }
 
 } // namespace randomevents
