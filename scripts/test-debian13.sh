@@ -156,10 +156,13 @@ mount_all() {
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
+# In the background, so that a signal reaches the traps at once rather than when
+# the command ends; the EXIT trap ends what is left in the chroot.
 in_chroot() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        DEBIAN_FRONTEND=noninteractive "$@"
+        DEBIAN_FRONTEND=noninteractive "$@" &
+    wait $!
 }
 
 current=
