@@ -186,6 +186,8 @@ else
         rm -rf --one-file-system "$root"
     fi
     say "making a Debian 13 ($SUITE, $arch) chroot in $root from $mirror"
+    # An interrupted debootstrap can leave its own mounts behind.
+    [[ -z "$(mounts_under "$root.new")" ]] || die "something is mounted in $root.new; unmount it first"
     rm -rf --one-file-system "$root.new"
     if ! debootstrap --variant=minbase --arch="$arch" --components=main "$SUITE" "$root.new" "$mirror"; then
         [[ -f "$root.new/debootstrap/debootstrap.log" ]] && tail -n 30 "$root.new/debootstrap/debootstrap.log" >&2
