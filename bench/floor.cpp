@@ -1,6 +1,7 @@
 #include "floor.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -41,6 +42,7 @@ QFont font(int pixels, bool bold = false, bool underline = false)
 {
     QFont font;
     font.setFamilies({
+        QStringLiteral("AR PL UMing TW psytest"),
         QStringLiteral("AR PL UMing TW"),
         QStringLiteral("AR PL UMing HK"),
         QStringLiteral("PMingLiU"),
@@ -53,6 +55,9 @@ QFont font(int pixels, bool bold = false, bool underline = false)
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setUnderline(underline);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    if (qApp->devicePixelRatio() == 1.0)
+        font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -86,6 +91,7 @@ QStyle *makeStyle()
 
 void setUpApplication()
 {
+    QFontDatabase::addApplicationFont(QStringLiteral(":/bare/uming-psytest.ttf"));
     QApplication::setStyle(makeStyle());
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setFont(defaultFont());

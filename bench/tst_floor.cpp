@@ -42,7 +42,9 @@ QString textOf(const QWidget *widget)
 QString fontOf(const QFont &font)
 {
     return font.families().join(u',') + u' ' + QString::number(font.pixelSize())
-        + (font.bold() ? u" bold" : u"") + (font.underline() ? u" underline" : u"");
+        + (font.bold() ? u" bold" : u"") + (font.underline() ? u" underline" : u"") + u" hinting "
+        + QString::number(font.hintingPreference()) + u" strategy "
+        + QString::number(font.styleStrategy());
 }
 
 QString describe(const QWidget *widget)

@@ -14,6 +14,37 @@ function(psytest_check_app_id)
     endif()
 endfunction()
 
+# The program's licence, then those of the face and of Qt's translations
+# built into it, as one file.
+function(psytest_copyright out_var)
+    set(program ${PROJECT_SOURCE_DIR}/LICENSE)
+    set(face ${PROJECT_SOURCE_DIR}/resources/fonts/ARPHICPL.TXT)
+    set(translations ${PROJECT_SOURCE_DIR}/resources/translations/LICENSE.qttranslations)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${program} ${face} ${translations})
+    file(READ ${program} PROGRAM_LICENCE)
+    file(READ ${face} FACE_LICENCE)
+    file(READ ${translations} TRANSLATIONS_LICENCE)
+    set(copyright ${CMAKE_CURRENT_BINARY_DIR}/copyright)
+    file(CONFIGURE OUTPUT ${copyright} @ONLY CONTENT [=[psytest
+
+@PROGRAM_LICENCE@
+The face the texts are drawn in, built into the program, is cut from
+AR PL UMing TW, version 0.2.20080216.1 (CJK Unifonts, Debian's
+fonts-arphic-uming) by resources/make-font.py.
+Copyright (C) 1999 Arphic Technology Co., Ltd.; modified by Arne Goetje
+(http://www.freedesktop.org/wiki/Software/CJKUnifonts).
+It is under the Arphic Public License:
+
+@FACE_LICENCE@
+
+Qt's own texts in Traditional Chinese, built into the program, are Qt's
+translation resources/translations/qtbase_zh_TW.qm:
+
+@TRANSLATIONS_LICENCE@]=])
+    set(${out_var} ${copyright} PARENT_SCOPE)
+endfunction()
+
 # The software centres show this picture of the menu: screenshots/menu.png
 # resolved against the home page, as a link on that page would be.
 function(psytest_screenshot_url out_var)
@@ -112,6 +143,6 @@ function(psytest_desktop_integration target)
     configure_file(${packaging}/psytest.metainfo.xml.in ${metainfo} @ONLY)
     install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
-            RENAME copyright)
+    psytest_copyright(copyright)
+    install(FILES ${copyright} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endfunction()

@@ -4,7 +4,8 @@ set(CPACK_PACKAGE_NAME psytest)
 set(CPACK_PACKAGE_VENDOR "The psytest developers")
 set(CPACK_PACKAGE_CONTACT "The psytest developers <${PSYTEST_EMAIL}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PSYTEST_HOMEPAGE})
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+psytest_copyright(psytest_copyright_file)
+set(CPACK_RESOURCE_FILE_LICENSE ${psytest_copyright_file})
 set(CPACK_STRIP_FILES ON)
 
 if(UNIX AND NOT APPLE)
@@ -13,9 +14,8 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from the binary; the font is what the texts are laid out in.
+# The libraries come from the binary; the face the texts are drawn in is in it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
 # CPack puts the summary above this text.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "psytest (心理測驗) offers ten light-hearted psychology tests in

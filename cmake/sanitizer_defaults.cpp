@@ -2,10 +2,20 @@
 
 // Leaks that start and end inside system libraries are not ours to mend:
 // libdbus keeps a buffer of the accessibility bus's address for the life of
-// the process, and Qt 6.8's desktop services keep the watcher of their
-// portal query (with what it owns) past the end of the run.
+// the process, Qt 6.8's desktop services keep the watcher of their portal
+// query (with what it owns) past the end of the run, and GTK's accessibility
+// bridge, which the GTK platform theme starts, keeps two strings from GLib
+// (whose frames end such stacks).
 extern "C" const char *__lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n"
-           "leak:QGenericUnixServices::QGenericUnixServices\n";
+           "leak:QGenericUnixServices::QGenericUnixServices\n"
+           "leak:libglib-2.0.so\n";
 }
+
+#ifdef PSYTEST_SYMBOLIZER
+extern "C" const char *__asan_default_options()
+{
+    return "external_symbolizer_path=" PSYTEST_SYMBOLIZER;
+}
+#endif

@@ -55,7 +55,7 @@ if [[ "${1:-}" == --measure ]]; then
 fi
 
 bash scripts/install-packages.sh bench \
-    cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-arphic-uming \
+    cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev \
     xvfb xauth hyperfine python3 util-linux
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -63,7 +63,7 @@ void setUpApplication()
     static bool warned = false;
     if (!warned && !tk::hasTextFont()) {
         warned = true;
-        std::fputs("psytest: no Traditional Chinese font found (on Debian: fonts-arphic-uming); "
+        std::fputs("psytest: the face the texts are drawn in could not be loaded; "
                    "texts may not show.\n",
             stderr);
     }

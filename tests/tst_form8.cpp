@@ -7,6 +7,12 @@
 #include "shell/menu.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace testsupport;
 using namespace Qt::StringLiterals;
@@ -254,6 +260,54 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), u"x3"_s);
         QCOMPARE(test->label(u"Label4")->caption(), sentence({u"內涵"_s}));
         QCOMPARE(run.services().messages.size(), 1); // only the sixth character of the first visit
+    }
+
+    // Qt's own texts read Traditional Chinese as the program's do, whatever
+    // the user's locale: CTest runs this under the C locale.
+    void qtsOwnTextsAreChineseUnderAnyLocale()
+    {
+        if (QLocale::system().language() == QLocale::Chinese)
+            QSKIP("meaningful under another locale only, such as CTest gives it");
+        Run run;
+        QCOMPARE(QLocale().name(), QStringLiteral("zh_TW"));
+        tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
+        tk::TextBox *box = test->textBox(u"Text1");
+
+        QContextMenuEvent request(
+            QContextMenuEvent::Keyboard, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(box, &request);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = static_cast<QMenu *>(QApplication::activePopupWidget());
+        QStringList actions;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                actions.append(action->text().section(u'\t', 0, 0));
+        }
+        menu->close();
+        QCOMPARE(actions,
+            (QStringList {QStringLiteral("復原(&U)"), QStringLiteral("重做(&R)"),
+                QStringLiteral("剪下(&T)"), QStringLiteral("複製(&C)"), QStringLiteral("貼上(&P)"),
+                QStringLiteral("刪除"), QStringLiteral("全部選擇")}));
+
+        // The real message box of a sixth character, read and answered from
+        // inside its own modal loop.
+        run.program().setServices(std::make_unique<tk::Services>());
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("12345"));
+        QString title, text, button;
+        QTimer::singleShot(0, box, [&] {
+            auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!message)
+                return;
+            title = message->windowTitle();
+            text = message->text();
+            button = message->button(QMessageBox::Ok)->text();
+            message->button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClick(box, Qt::Key_1);
+        QCOMPARE(title, QStringLiteral("錯誤"));
+        QCOMPARE(text, QStringLiteral("超過五個字"));
+        QCOMPARE(button, QStringLiteral("確定"));
     }
 };
 

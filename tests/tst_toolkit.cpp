@@ -5,10 +5,13 @@
 #include "toolkit/appearance.h"
 
 #include <QAccessibleActionInterface>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace testsupport;
 using tk::ControlKind;
@@ -35,6 +38,17 @@ constexpr tk::WindowDesign OtherDesign{
     u"Other", u"Other window", 600, 600, 3000, 1500, tk::BorderStyle::Sizable, {},
 };
 // clang-format on
+
+// What a dark desktop hands out: light text on a dark grey.
+QPalette darkPalette()
+{
+    QPalette dark(QColor(0xF0, 0xF0, 0xF0), QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xE4));
+    return dark;
+}
+
+// The kinds of widget a platform theme may give palettes of their own.
+const char *const ThemedKinds[] = {"QLabel", "QAbstractButton", "QMenu", "QLineEdit"};
 
 // Counts its events and keeps a value that must start afresh on every load.
 class Probe : public tk::Form
@@ -110,7 +124,15 @@ private:
     }
 
 private slots:
-    void initTestCase() { quietOffscreenWarnings(); }
+    void initTestCase()
+    {
+        quietOffscreenWarnings();
+        // As a dark platform theme leaves things before the program starts.
+        QApplication::setPalette(darkPalette());
+        for (const char *kind : ThemedKinds)
+            QApplication::setPalette(darkPalette(), kind);
+        QToolTip::setPalette(darkPalette());
+    }
     void init()
     {
         Probe::instances = Probe::loads = Probe::optionClicks = 0;
@@ -471,6 +493,66 @@ private slots:
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(modal);
+    }
+
+    void thePaletteIsLightInEveryRoleAndGroup()
+    {
+        const QPalette palette = QApplication::palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                QVERIFY2(palette.isBrushSet(group, QPalette::ColorRole(role)),
+                    qPrintable(QStringLiteral("group %1, role %2").arg(group).arg(role)));
+            }
+        }
+        QCOMPARE(palette, tk::lightPalette());
+        QCOMPARE(palette.color(QPalette::Window), QColor(0xEF, 0xEF, 0xEF));
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(0xBE, 0xBE, 0xBE));
+        // The design's system highlight colour is Fusion's light blue.
+        QCOMPARE(tk::colourFor(tk::SystemHighlight), QColor(0x30, 0x8C, 0xC6));
+        // Nothing is left of the palettes a theme gave kinds of widget.
+        for (const char *kind : ThemedKinds)
+            QVERIFY2(QApplication::palette(kind) == palette, kind);
+        QCOMPARE(QToolTip::palette(), palette);
+    }
+
+    void aDarkDesktopLaterChangesNoWindow_data()
+    {
+        QTest::addColumn<bool>("themeChange");
+        QTest::newRow("new application palette") << false;
+        QTest::newRow("theme change") << true;
+    }
+    void aDarkDesktopLaterChangesNoWindow()
+    {
+        QFETCH(bool, themeChange);
+        tk::Form *form = loadProbe();
+        if (themeChange) {
+            // Qt takes the tool tips' colours from the theme again.
+            QToolTip::setPalette(darkPalette());
+            QEvent event(QEvent::ThemeChange);
+            QApplication::sendEvent(form->widget(), &event);
+        } else {
+            QApplication::setPalette(darkPalette());
+        }
+        QCOMPARE(QApplication::palette(), tk::lightPalette());
+        QCOMPARE(QToolTip::palette(), tk::lightPalette());
+
+        QWidget *window = form->widget();
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(0xEF, 0xEF, 0xEF));
+        QCOMPARE(window->grab().toImage().pixelColor(1, 1), QColor(0xEF, 0xEF, 0xEF));
+        QCOMPARE(form->label(u"Label1")->palette().color(QPalette::WindowText),
+            QColor(0xC0, 0x40, 0x00));
+        QCOMPARE(form->frame(u"Frame1")->palette().color(QPalette::WindowText),
+            QColor(0x30, 0x8C, 0xC6));
+        QCOMPARE(
+            form->option(u"Option1")->palette().color(QPalette::WindowText), QColor(Qt::black));
+        // Qt's own windows made afterwards are light too.
+        QMessageBox box(
+            QMessageBox::Critical, QStringLiteral("錯誤"), QStringLiteral("超過五個字"));
+        QCOMPARE(box.palette().color(QPalette::Window), QColor(0xEF, 0xEF, 0xEF));
+        QCOMPARE(
+            box.findChild<QLabel *>()->palette().color(QPalette::WindowText), QColor(Qt::black));
     }
 
     void coloursAndFontsComeFromTheDesign_data()

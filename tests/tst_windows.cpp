@@ -1,18 +1,24 @@
 // Checks that hold for every window the program has, now and later: each
-// text it can show fits its control in the font actually used and has all
-// its glyphs in that font; each control stands where its design puts it and
-// is exposed to assistive technology by its caption.
+// text it can show fits its control in the font actually used, is drawn in
+// the face the program carries and has all its glyphs there; each control
+// stands where its design puts it and is exposed to assistive technology by
+// its caption. CTest runs them again on screens scaled by 1.25, 1.5 and 2.
 
 #include "testsupport.h"
 
 #include "shell/startup.h"
 #include "toolkit/appearance.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 using namespace testsupport;
+using namespace Qt::StringLiterals;
 using tk::ControlKind;
 
 namespace {
@@ -88,10 +94,23 @@ QString fitProblem(QWidget *control, const QString &text)
     return {};
 }
 
-// Characters the font in use has no glyph for.
-QString missingGlyphs(const QFont &font, const QString &text)
+// The face the program carries, read from its resources, not from the system.
+QRawFont carriedFace()
 {
-    const QRawFont raw = QRawFont::fromFont(font);
+    QFile file(tk::textFacePath());
+    return file.open(QIODevice::ReadOnly) ? QRawFont(file.readAll(), 13) : QRawFont();
+}
+
+// Whether the font draws in that very face, not in one of the same name.
+bool drawsInCarriedFace(const QFont &font)
+{
+    static const QByteArray head = carriedFace().fontTable("head");
+    return QRawFont::fromFont(font).fontTable("head") == head;
+}
+
+// Characters the face has no glyph for.
+QString missingGlyphs(const QRawFont &raw, const QString &text)
+{
     QString missing;
     for (char32_t c : text.toUcs4()) {
         if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
@@ -100,6 +119,45 @@ QString missingGlyphs(const QFont &font, const QString &text)
             missing += QString::fromUcs4(&c, 1);
     }
     return missing;
+}
+
+// Where the style draws an option's caption.
+QRect textRect(tk::OptionButton *option)
+{
+    QStyleOptionButton style;
+    style.initFrom(option);
+    style.text = option->text();
+    return option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+}
+
+// The first and last rows, in device pixels, that a control draws anything
+// on between the columns left and right (logical pixels); -1 for none.
+struct Ink
+{
+    int top = -1;
+    int bottom = -1;
+};
+Ink inkRows(QWidget *control, int left, int right)
+{
+    const QImage image = control->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor background = control->palette().color(QPalette::Window);
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = qRound(left * ratio); x < qMin(image.width(), qRound((right + 1) * ratio));
+             ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            const int difference = std::abs(colour.red() - background.red())
+                + std::abs(colour.green() - background.green())
+                + std::abs(colour.blue() - background.blue());
+            if (difference > 96) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+            }
+        }
+    }
+    return ink;
 }
 
 struct Loaded
@@ -138,12 +196,17 @@ private slots:
     void initTestCase()
     {
         quietOffscreenWarnings();
-        QVERIFY2(tk::hasTextFont(), "no Traditional Chinese font installed");
+        QVERIFY2(tk::hasTextFont(), "the face the program carries is not registered");
+        // Run on a scaled screen too (CTest's tst_windows_scaled_*).
+        if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty())
+            QCOMPARE(qApp->devicePixelRatio(), factor.toDouble());
     }
     void cleanup() { Run::flushDeletes(); }
 
     void everyTextFitsAndHasItsGlyphs()
     {
+        const QRawFont face = carriedFace();
+        QVERIFY(face.isValid());
         Loaded all = loadAll();
         QVERIFY(all.forms.size() >= 5);
         QStringList problems;
@@ -164,12 +227,14 @@ private slots:
                     continue;
                 }
                 const QFont font = control ? control->font() : QApplication::font();
-                if (!tk::textFontFamilies().contains(QFontInfo(font).family()))
-                    problems.append(describe(*form, shown.control, shown.text) + u" falls back to "
+                if (!drawsInCarriedFace(font))
+                    problems.append(describe(*form, shown.control, shown.text)
+                        + u" is not drawn in the face the program carries but in "
                         + QFontInfo(font).family());
-                if (const QString missing = missingGlyphs(font, shown.text); !missing.isEmpty())
-                    problems.append(
-                        describe(*form, shown.control, shown.text) + u" lacks glyphs " + missing);
+                if (const QString missing = missingGlyphs(face, shown.text); !missing.isEmpty())
+                    problems.append(describe(*form, shown.control, shown.text)
+                        + u" has characters the face the program carries lacks: " + missing
+                        + u" (cut it again with resources/make-font.py)");
                 if (control) {
                     if (const QString problem = fitProblem(control, shown.text); !problem.isEmpty())
                         problems.append(
@@ -178,6 +243,84 @@ private slots:
             }
         }
         QVERIFY(checked > 50);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // What a user types that the face lacks still shows, in a system font.
+    void typedCharactersTheFaceLacksFallBack()
+    {
+        const char32_t emoji = U'\U0001F600';
+        QVERIFY(!carriedFace().supportsCharacter(emoji));
+        // Debian's fontconfig always brings DejaVu Sans, which has it.
+        if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+            QSKIP("no installed font to fall back to");
+        Loaded all = loadAll();
+        QFont font;
+        for (tk::Form *form : std::as_const(all.forms)) {
+            for (const tk::ControlDesign &design : form->design().controls) {
+                if (design.kind == ControlKind::TextBox)
+                    font = form->control(design.name)->font();
+            }
+        }
+        QVERIFY(drawsInCarriedFace(font));
+        QTextLayout layout(u'A' + QString::fromUcs4(&emoji, 1), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        // The letter in the carried face, the emoji in whichever system font has it.
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 2);
+        QStringList drawnIn;
+        for (const QGlyphRun &run : runs) {
+            QVERIFY(!run.glyphIndexes().contains(0));
+            drawnIn.append(run.rawFont().familyName());
+        }
+        QCOMPARE(drawnIn.count(tk::textFontFamilies().first()), 1);
+    }
+
+    // An option's caption is centred in its height, a label's stands at its
+    // top: where the two share a row, the caption's baseline stands as far
+    // below the label's as at 96 dpi, to the device pixel, however the screen
+    // is scaled. Measured on the same character in the same font, so that
+    // the face's own hinting, which differs between scales, cancels out.
+    void optionCaptionsKeepTheirPlaceBesideLabels()
+    {
+        Loaded all = loadAll();
+        const QString probe = u"田"_s;
+        int pairs = 0;
+        QStringList problems;
+        for (tk::Form *form : std::as_const(all.forms)) {
+            for (auto *option : form->widget()->findChildren<tk::OptionButton *>()) {
+                for (auto *label :
+                    option->parentWidget()->findChildren<tk::Label *>(Qt::FindDirectChildrenOnly)) {
+                    if (label->y() != option->y() || label->height() != option->height())
+                        continue;
+                    ++pairs;
+                    option->setCaption(probe);
+                    label->setCaption(probe);
+                    label->setFont(option->font());
+                    label->setPalette(option->palette());
+                    const QRect text = textRect(option);
+                    const Ink optionInk = inkRows(option, text.left(), text.right());
+                    const Ink labelInk = inkRows(label, 0, label->width() - 1);
+                    const qreal ratio = qApp->devicePixelRatio();
+                    const int centred
+                        = (option->height() - QFontMetrics(option->font()).height()) / 2;
+                    const qreal expected = centred * ratio;
+                    const int dropTop = optionInk.top - labelInk.top;
+                    const int dropBottom = optionInk.bottom - labelInk.bottom;
+                    if (labelInk.top < 0 || optionInk.top < 0 || std::abs(dropTop - expected) >= 1
+                        || std::abs(dropBottom - expected) >= 1)
+                        problems.append(form->name() + u'.' + option->objectName() + u" beside "
+                            + label->objectName()
+                            + QStringLiteral(": %1 and %2 device pixels lower, expected %3")
+                                  .arg(dropTop)
+                                  .arg(dropBottom)
+                                  .arg(expected));
+                }
+            }
+        }
+        QVERIFY(pairs >= 10);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
+#include <QToolTip>
 
 namespace tk {
 
@@ -36,6 +38,106 @@ public:
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    // Message boxes look alike on every desktop: buttons without icons, and
+    // Qt's own icons rather than the desktop's icon theme.
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    QIcon standardIcon(
+        StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (icon) {
+        case SP_MessageBoxInformation:
+        case SP_MessageBoxWarning:
+        case SP_MessageBoxCritical:
+        case SP_MessageBoxQuestion:
+            return QIcon(QProxyStyle::standardPixmap(icon, option, widget));
+        default:
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    }
+};
+
+// Fusion's light palette, written out in full: neither the platform theme,
+// nor the desktop's colour scheme, nor Fusion's own dark palette may pick the
+// colours of windows laid out for black on light grey. Active and inactive
+// windows look alike.
+struct PaletteEntry
+{
+    QPalette::ColorRole role;
+    QRgb normal;
+    QRgb disabled;
+};
+
+constexpr PaletteEntry LightPalette[] = {
+    {QPalette::WindowText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Button, 0xFFEFEFEF, 0xFFEFEFEF},
+    {QPalette::Light, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::Midlight, 0xFFCACACA, 0xFFCACACA},
+    {QPalette::Dark, 0xFF9F9F9F, 0xFFBEBEBE},
+    {QPalette::Mid, 0xFFB8B8B8, 0xFFB8B8B8},
+    {QPalette::Text, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::BrightText, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::ButtonText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Base, 0xFFFFFFFF, 0xFFEFEFEF},
+    {QPalette::Window, 0xFFEFEFEF, 0xFFEFEFEF},
+    {QPalette::Shadow, 0xFF767676, 0xFFB1B1B1},
+    {QPalette::Highlight, 0xFF308CC6, 0xFF919191},
+    {QPalette::HighlightedText, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::Link, 0xFF0000FF, 0xFF0000FF},
+    {QPalette::LinkVisited, 0xFFFF00FF, 0xFFFF00FF},
+    {QPalette::AlternateBase, 0xFFF7F7F7, 0xFFF7F7F7},
+    {QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC},
+    {QPalette::ToolTipText, 0xFF000000, 0xFF000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    {QPalette::Accent, 0xFF308CC6, 0xFF919191},
+#endif
+};
+
+QPalette makeLightPalette()
+{
+    QPalette palette;
+    for (const PaletteEntry &entry : LightPalette) {
+        palette.setBrush(QPalette::Active, entry.role, QColor::fromRgba(entry.normal));
+        palette.setBrush(QPalette::Inactive, entry.role, QColor::fromRgba(entry.normal));
+        palette.setBrush(QPalette::Disabled, entry.role, QColor::fromRgba(entry.disabled));
+    }
+    // Set as well, so that nothing is left for a theme's palette to fill in.
+    palette.setBrush(QPalette::All, QPalette::NoRole, QBrush());
+    return palette;
+}
+
+// Puts the program's palette back wherever something else replaced it: a
+// desktop that changes its colours while the program runs, or Qt taking the
+// tool tips' colours from the theme again after a theme change.
+class PaletteKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Widgets hear of a new application palette after the application does.
+        if ((event->type() == QEvent::ApplicationPaletteChange && watched == qApp)
+            || event->type() == QEvent::ThemeChange)
+            keep();
+        return QObject::eventFilter(watched, event);
+    }
+
+    static void keep()
+    {
+        if (QApplication::palette() != lightPalette())
+            QApplication::setPalette(lightPalette());
+        if (QToolTip::palette() != lightPalette())
+            QToolTip::setPalette(lightPalette());
     }
 };
 
@@ -143,7 +245,8 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 QStringList textFontFamilies()
 {
     return {
-        QStringLiteral("AR PL UMing TW"), // Debian: fonts-arphic-uming
+        QStringLiteral("AR PL UMing TW psytest"), // carried by the program
+        QStringLiteral("AR PL UMing TW"),         // Debian: fonts-arphic-uming
         QStringLiteral("AR PL UMing HK"),
         QStringLiteral("PMingLiU"), // Windows
         QStringLiteral("MingLiU"),
@@ -154,14 +257,20 @@ QStringList textFontFamilies()
     };
 }
 
+QString textFacePath()
+{
+    return QStringLiteral(":/psytest/fonts/uming-psytest.ttf");
+}
+
 bool hasTextFont()
 {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : textFontFamilies()) {
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    // Registered once, before the first font is asked for.
+    static const bool registered = [] {
+        const int id = QFontDatabase::addApplicationFont(textFacePath());
+        return id >= 0
+            && QFontDatabase::applicationFontFamilies(id).contains(textFontFamilies().first());
+    }();
+    return registered;
 }
 
 QFont fontFor(const Font &font)
@@ -171,12 +280,24 @@ QFont fontFor(const Font &font)
     result.setPixelSize(qRound(font.points * 96.0 / 72.0));
     result.setBold(font.bold);
     result.setUnderline(font.underline);
+    // Drawn as on the desktop the layouts were made on, whatever fontconfig
+    // says elsewhere: antialiased in grey, hinted vertically only. Scaled to a
+    // high-DPI screen, Qt leaves hinting off itself.
+    result.setStyleStrategy(QFont::NoSubpixelAntialias);
+    if (!qApp || qApp->devicePixelRatio() == 1.0)
+        result.setHintingPreference(QFont::PreferVerticalHinting);
     return result;
+}
+
+const QPalette &lightPalette()
+{
+    static const QPalette palette = makeLightPalette();
+    return palette;
 }
 
 QColor colourFor(Colour colour)
 {
-    const QPalette palette = QApplication::palette();
+    const QPalette &palette = lightPalette();
     if (colour == DefaultColour)
         return palette.color(QPalette::WindowText);
     if (colour & 0x80000000u) {
@@ -197,7 +318,7 @@ QColor colourFor(Colour colour)
 void applyAppearance(QWidget &widget, Colour foreColour, const Font &font)
 {
     // Every role is set, so that nothing is inherited from a frame's colours.
-    const QPalette base = QApplication::palette();
+    const QPalette &base = lightPalette();
     const QBrush own(colourFor(foreColour));
     QPalette palette = base;
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
@@ -222,8 +343,16 @@ void installAppearance()
     if (installed)
         return;
     installed = true;
+    hasTextFont();
     QApplication::setStyle(new Style);
-    QApplication::setPalette(QApplication::style()->standardPalette());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Light title bars and native dialogs too, where the platform can.
+    QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
+#endif
+    // Also drops the theme's palettes for particular kinds of widget.
+    QApplication::setPalette(lightPalette());
+    QToolTip::setPalette(lightPalette());
+    qApp->installEventFilter(new PaletteKeeper(qApp));
     QApplication::setFont(fontFor(DefaultFont));
     QAccessible::installFactory(&accessibleFor);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QStringList>
 
 class QWidget;
@@ -11,21 +12,29 @@ class QWidget;
 namespace tk {
 
 // "MS Sans Serif" is not to be had outside Windows, and it has no Chinese
-// glyphs anyway. Its stand-ins are Ming faces whose line height equals their
-// pixel size, as the layouts assume; the first one installed wins.
+// glyphs anyway. Its stand-in is a Ming face whose line height equals its
+// pixel size, as the layouts assume: a cut of AR PL UMing TW that the program
+// carries (resources/fonts), first in the chain, whatever fonts the system
+// has. The rest of the chain serves for what a user types that it lacks.
 QStringList textFontFamilies();
-// Whether the first choice of the chain, or one of its stand-ins, is installed.
+// Where the face the program carries is, among the resources.
+QString textFacePath();
+// Registers that face, once; whether it is there to draw the texts.
 bool hasTextFont();
 
 // Sizes go by pixels at 96 dpi, as the layouts' twips do, so that text and
 // geometry scale together on any screen.
 QFont fontFor(const Font &font);
+// The program's own light palette, complete in every role and colour group,
+// whatever the desktop's theme or colour scheme.
+const QPalette &lightPalette();
 QColor colourFor(Colour colour);
 
 // Font and colours of a control from its design line.
 void applyAppearance(QWidget &widget, Colour foreColour, const Font &font);
 
-// Style, default font and accessibility of the whole application; once.
+// Style, palette, default font and accessibility of the whole application;
+// once. The palette is kept when the desktop's theme changes later.
 void installAppearance();
 
 } // namespace tk

@@ -1,9 +1,12 @@
 #include "program.h"
 
 #include "appearance.h"
+#include "language.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tk {
 
@@ -12,6 +15,8 @@ void Services::messageBox(
 {
     QMessageBox box(style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
         title, text, QMessageBox::Ok, owner);
+    // Qt's own text for the button, as the desktop's may differ (GTK: 確定(O)).
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
     box.exec();
 }
 
@@ -25,6 +30,7 @@ Program::Program(std::unique_ptr<Services> services, QObject *parent)
     , m_services(services ? std::move(services) : std::make_unique<Services>())
 {
     installAppearance();
+    installLanguage();
 }
 
 Program::~Program()

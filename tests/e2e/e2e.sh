@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X window: the mouse and the keyboard walk
 # through the menu and every test, and each window is photographed.
-# Usage: e2e.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under with-xvfb.sh)
+# Usage: e2e.sh PROGRAM SCREENSHOT_DIR [NAME=VALUE | -u NAME]...
+# (needs DISPLAY, e.g. under with-xvfb.sh); what follows the directory is
+# handed to env(1) for the program, after a Taiwanese user's locale.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 PROGRAM SCREENSHOT_DIR" >&2
+if (($# < 2)); then
+    echo "usage: $0 PROGRAM SCREENSHOT_DIR [NAME=VALUE | -u NAME]..." >&2
     exit 2
 fi
 program=$1
 shots=$2
+shift 2
 
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=xprogram.sh
@@ -28,7 +31,12 @@ done
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-start_program "$program"
+# LANG alone says the locale, as for most users.
+locale=()
+for name in LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LANGUAGE; do
+    locale+=(-u "$name")
+done
+start_program "$program" "${locale[@]}" LANG=zh_TW.UTF-8 "$@"
 
 expect_size() {
     local id=$1 want=$2 what=$3 got
@@ -113,16 +121,19 @@ form=$(expect_only "$TEST_G")
 expect_size "$form" 386x237 "test G"
 pass "6 Tab and Space open test G and close the menu"
 snapshot "$form" "$work/before.png"
-# The focus starts in the first box; Tab goes on to the second.
-keys "$form" 3 2 1 5 4 Tab 5 4 3 2 1
+# The focus starts in the first box; Tab goes on to the second, and on to
+# End test, so that no blinking caret is in the picture.
+keys "$form" 3 2 1 5 4 Tab 5 4 3 2 1 Tab
 expect_changed "$form" "$TEST_G" "$work/before.png" "$shots/Form8.png" "the orderings of test G"
 pass "32154 and 54321 show their criteria in test G (Form8.png)"
-keys "$form" 1
+# Back in the second box its text is selected; End goes behind it.
+keys "$form" shift+Tab End 1
 timeout "$WAIT" xdotool search --sync --onlyvisible --name '^錯誤$' >/dev/null 2>&1 ||
     fail "a sixth character in test G brought no message"
 read -ra ids <<<"$(xdotool search --onlyvisible --name '^錯誤$' | xargs)"
 ((${#ids[@]} == 1)) || fail "${#ids[@]} messages '錯誤' are visible, expected one"
-pass "a sixth character in test G brings the message 錯誤"
+settled_snapshot "${ids[0]}" "$shots/Form8-message.png"
+pass "a sixth character in test G brings the message 錯誤 (Form8-message.png)"
 keys "${ids[0]}" Return
 form=$(expect_only "$TEST_G")
 pass "Return dismisses the message and test G stays open"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real program where the machine around it falls short: no font covers
-# its texts, the program that opens addresses fails, or there is none. It says
-# once that the font is missing, a note under a contact tells when nothing
-# could be started to open it (photographed), and the menu stays open and usable.
+# The real program where the machine around it falls short: no font of the
+# system covers its texts, the program that opens addresses fails, or there is
+# none. It still draws every text in the face it carries, exactly as where the
+# system has Chinese fonts; a note under a contact tells when nothing could be
+# started to open it (photographed), and the menu stays open and usable.
 # Usage: faults.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under with-xvfb.sh)
 set -euo pipefail
 
@@ -16,13 +17,13 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=xprogram.sh
 source "$here/xprogram.sh"
 
-for tool in fc-list xprop import identify convert; do
+for tool in fc-list xprop import identify convert compare; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-readonly NOTICE="no Traditional Chinese font found"
+readonly NOTICE="could not be loaded"
 readonly TEST_C=你常把苦水倒往何處?
 
 # Where the menu shows its contact addresses.
@@ -79,11 +80,25 @@ timeout "$WAIT" import -window root -crop "$((right - x))x$((bottom - y))+$x+$y"
     fail "could not photograph the menu with its note"
 }
 
-# Opens test C and ends it again; prints the menu's id.
+# Saves a settled picture of window $1 as $2, the pointer out of the way.
+photograph() {
+timeout "$WAIT" xdotool mousemove 0 0 || fail "could not move the pointer away"
+settled_snapshot "$1" "$2"
+}
+
+# Fails unless pictures $1 and $2 are the same to the pixel.
+expect_same() {
+local differ
+differ=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+[[ "$differ" == 0 ]] || fail "$3 differs in ${differ%% *} pixels"
+}
+
+# Opens test C, photographs it as $2 and ends it again; prints the menu's id.
 visit_test_c() {
 local menu=$1 form
 click "$menu" 60 136
 form=$(expect_only "$TEST_C")
+photograph "$form" "$2"
 click "$form" 192 276
 expect_only "$MENU"
 }
@@ -133,23 +148,26 @@ chmod +x "$work/failing/xdg-open"
 
 start_program "$program" FONTCONFIG_FILE="$work/fonts.conf" PATH="$work/failing:$PATH"
 menu=$(expect_only "$MENU")
-pass "the menu is shown without a Traditional Chinese font"
+photograph "$menu" "$work/menu-bare.png"
+pass "the menu is shown without a Chinese font on the system"
 click_home_page "$menu"
 expect_opened "https://"
 click_email "$menu"
 expect_opened "mailto:"
 menu=$(expect_only "$MENU")
 pass "addresses handed to a failing opener leave the menu open"
-menu=$(visit_test_c "$menu")
+menu=$(visit_test_c "$menu" "$work/test-c-bare.png")
 pass "test C opens and ends after that"
 close_program "$menu"
-told=$(grep -c "$NOTICE" "$work/program.log" || true)
-((told == 1)) || fail "the missing font was told $told times, expected once"
-pass "the missing font is told once on standard error"
+! grep -q "$NOTICE" "$work/program.log" || fail "the face the program carries was reported missing"
+pass "nothing is reported missing without the system's Chinese fonts"
 
 # No opener at all, nor any browser Qt knows by name.
 start_program "$program" PATH="$work/none"
 menu=$(expect_only "$MENU")
+photograph "$menu" "$work/menu.png"
+expect_same "$work/menu-bare.png" "$work/menu.png" "the menu without the system's Chinese fonts"
+pass "the menu looks the same with and without the system's Chinese fonts"
 click_home_page "$menu"
 note=$(expect_note "the home page with no opener")
 snapshot "$note" "$shots/note.png"
@@ -161,8 +179,10 @@ pass "with no opener a note under each contact tells so"
 dismiss_note "$menu"
 menu=$(expect_only "$MENU")
 pass "with no opener the menu stays open"
-menu=$(visit_test_c "$menu")
+menu=$(visit_test_c "$menu" "$work/test-c.png")
 pass "test C opens and ends after that"
+expect_same "$work/test-c-bare.png" "$work/test-c.png" "test C without the system's Chinese fonts"
+pass "test C looks the same with and without the system's Chinese fonts"
 close_program "$menu"
-! grep -q "$NOTICE" "$work/program.log" || fail "a font was reported missing that is there"
-pass "an installed font is not reported missing"
+! grep -q "$NOTICE" "$work/program.log" || fail "the face the program carries was reported missing"
+pass "nothing is reported missing"

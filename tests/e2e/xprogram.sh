@@ -89,6 +89,21 @@ snapshot() {
     [[ "$got" == "$want" ]] || fail "picture $file is $got, the window is $want"
 }
 
+# The same as snapshot, once window $1 is drawn: two pictures in a row alike,
+# and more than a blank.
+settled_snapshot() {
+    local id=$1 file=$2 deadline=$((SECONDS + WAIT)) changed
+    snapshot "$id" "$work/settling.png"
+    while :; do
+        sleep 0.1
+        snapshot "$id" "$file"
+        changed=$(compare -metric AE "$work/settling.png" "$file" null: 2>&1 || true)
+        [[ "${changed%% *}" == 0 && "$(identify -format '%k' "$file")" -gt 1 ]] && return
+        ((SECONDS < deadline)) || fail "window $id was still being drawn after ${WAIT} s"
+        cp "$file" "$work/settling.png"
+    done
+}
+
 click() {
     local id=$1 x=$2 y=$3
     timeout "$WAIT" xdotool mousemove --window "$id" "$x" "$y" click 1 ||

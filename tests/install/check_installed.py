@@ -151,6 +151,14 @@ def main():
         program = check_desktop_entry(usr, app_id)
         check_metainfo(root, usr, app_id, version, program)
         check_icons(usr, source, app_id)
+        copyright = (usr / "share/doc/psytest/copyright").read_text(encoding="utf-8")
+        for licence in (
+            "LICENSE",
+            "resources/fonts/ARPHICPL.TXT",
+            "resources/translations/LICENSE.qttranslations",
+        ):
+            check((source / licence).read_text(encoding="utf-8").strip() in copyright,
+                  f"the installed copyright lacks the text of {licence}")
 
         # Everything under the prefix, and nothing else.
         expected = {

@@ -61,15 +61,15 @@ below=$(field Description | sed -n '2{s/^ *//;p}')
 [[ -n "$summary" && -n "$below" ]] || fail "the description has no text below its summary"
 [[ "$below" != "$summary" ]] || fail "the description repeats its summary"
 
-# Every library the program needs comes from a package it depends on, and so
-# does the font its texts are laid out in.
+# Every library the program needs comes from a package it depends on; the
+# face its texts are drawn in comes with it.
 IFS=', ' read -ra depends <<<"$(field Depends | sed 's/([^)]*)//g; s/|/ /g')"
 depends_on() {
     local name
     for name in "${depends[@]}"; do [[ "$name" == "$1" ]] && return 0; done
     return 1
 }
-depends_on fonts-arphic-uming || fail "the package does not depend on fonts-arphic-uming"
+! depends_on fonts-arphic-uming || fail "the package depends on fonts-arphic-uming, whose face it carries"
 dpkg-deb --extract "$deb" "$work/contents"
 binary=$work/contents/usr/bin/psytest
 [[ -x "$binary" ]] || fail "the package holds no /usr/bin/psytest"
@@ -82,7 +82,7 @@ while read -r library; do
     owner=${owner%%[:,]*}
     depends_on "$owner" || fail "the program needs $library from $owner, not among: ${depends[*]}"
 done < <(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }')
-pass "the package depends on the font and on the packages of all ${binary##*/}'s libraries"
+pass "the package depends on the packages of all ${binary##*/}'s libraries, and on no font"
 [[ "$(file -b "$binary")" == *", stripped"* ]] || fail "the packaged program is not stripped"
 search_path=$(objdump -p "$binary" | awk '$1 == "RPATH" || $1 == "RUNPATH" { print $2 }')
 [[ -z "$search_path" ]] || fail "the packaged program has a library search path: $search_path"

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The same walk as e2e.sh on another kind of desktop, whose pictures must be
+# pixel for pixel those of the plain one.
+# Usage: look.sh PROGRAM VARIANT PLAIN_DIR SCREENSHOT_DIR   (needs DISPLAY)
+#   fonts  fontconfig offers Noto CJK and DejaVu only
+#   dark   the GTK platform theme, with GTK's dark Adwaita
+#   c      the C locale
+set -euo pipefail
+
+if (($# != 4)); then
+    echo "usage: $0 PROGRAM fonts|dark|c PLAIN_DIR SCREENSHOT_DIR" >&2
+    exit 2
+fi
+program=$1 variant=$2 plain=$3 shots=$4
+here=$(dirname "${BASH_SOURCE[0]}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The folders that hold the faces of these families, as fontconfig knows them.
+font_dirs() {
+    fc-list --format '%{family[0]}\t%{file}\n' |
+        awk -F '\t' '$1 ~ /^(Noto (Sans|Serif) CJK|DejaVu)/ { sub("/[^/]*$", "", $2); print $2 }' |
+        sort -u
+}
+
+case $variant in
+fonts)
+    command -v fc-list >/dev/null || fail "'fc-list' is not installed"
+    mapfile -t dirs < <(font_dirs)
+    ((${#dirs[@]} > 0)) || fail "no Noto CJK or DejaVu fonts are installed (fonts-noto-cjk, fonts-dejavu-core)"
+    {
+        echo '<?xml version="1.0"?>'
+        echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+        echo '<fontconfig>'
+        printf '  <dir>%s</dir>\n' "${dirs[@]}"
+        echo "  <cachedir>$work/fontconfig</cachedir>"
+        echo '</fontconfig>'
+    } >"$work/fonts.conf"
+    families=$(FONTCONFIG_FILE=$work/fonts.conf fc-list --format '%{family[0]}\n' | sort -u)
+    grep -q '^AR PL' <<<"$families" && fail "the limited fontconfig still offers AR PL faces"
+    echo "fontconfig offers: ${families//$'\n'/, }"
+    environment=(FONTCONFIG_FILE="$work/fonts.conf")
+    ;;
+dark)
+    environment=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark)
+    ;;
+c)
+    environment=(LANG=C)
+    ;;
+*)
+    fail "unknown variant '$variant'"
+    ;;
+esac
+
+bash "$here/e2e.sh" "$program" "$shots" "${environment[@]}"
+
+# Every picture of the plain walk, in the same place, pixel for pixel.
+rm -f "$shots"/*-diff.png
+shopt -s nullglob
+pictures=("$plain"/*.png)
+((${#pictures[@]} > 0)) || fail "no pictures of the plain walk in $plain"
+differing=()
+for picture in "${pictures[@]}"; do
+    name=$(basename "$picture" .png)
+    [[ -f "$shots/$name.png" ]] || fail "the $variant walk took no picture $name.png"
+    plain_size=$(identify -format '%wx%h' "$picture")
+    size=$(identify -format '%wx%h' "$shots/$name.png")
+    if [[ "$size" != "$plain_size" ]]; then
+        echo "$name: $size under '$variant', $plain_size in the plain walk" >&2
+        differing+=("$name")
+        continue
+    fi
+    pixels=$(compare -metric AE "$picture" "$shots/$name.png" "$shots/$name-diff.png" 2>&1 || true)
+    pixels=${pixels%% *}
+    [[ "$pixels" =~ ^[0-9]+$ ]] || fail "could not compare $name.png: $pixels"
+    if ((pixels > 0)); then
+        echo "$name: $pixels pixels differ under '$variant' (see $shots/$name-diff.png)" >&2
+        differing+=("$name")
+    else
+        rm -f "$shots/$name-diff.png"
+    fi
+done
+((${#differing[@]} == 0)) || fail "under '$variant' these windows look different: ${differing[*]}"
+echo "ok: all ${#pictures[@]} pictures under '$variant' are those of the plain walk"
