@@ -151,6 +151,7 @@ void Form10::onLoad()
 {
     m_question = 1;
     showQuestion();
+    setIntroduction({questionNumber(m_question).text.toString()});
 }
 
 void Form10::answer(int index)
@@ -159,12 +160,19 @@ void Form10::answer(int index)
     if (next.kind == Successor::Kind::Question) {
         m_question = next.number;
         showQuestion();
+        const FlowQuestion &row = questionNumber(m_question);
+        tell(QStringList {row.text.toString(), row.answers[0].caption.toString(),
+            row.answers[1].caption.toString()}
+                 .join(u' '));
         return;
     }
     // The end: the last question and the chosen answer stay on screen.
-    label(u"Label2")->setCaption(personalityTypes[next.number - 1].toString());
-    option(u"Option1")->setEnabled(false);
+    const QString analysis = personalityTypes[next.number - 1].toString();
+    label(u"Label2")->setCaption(analysis);
+    tell(analysis);
+    // The second first, so that the focus leaves the options in one move.
     option(u"Option2")->setEnabled(false);
+    option(u"Option1")->setEnabled(false);
 }
 
 // Both answers start unselected under every question, so that choosing the
@@ -173,6 +181,7 @@ void Form10::showQuestion()
 {
     const FlowQuestion &row = questionNumber(m_question);
     label(u"Label1")->setCaption(row.text.toString());
+    widget()->setOptionGroupName(row.text.toString());
     for (int index = 0; index < 2; ++index) {
         tk::OptionButton *answer = option(tk::numbered(u"Option", index + 1));
         answer->setCaption(row.answers[index].caption.toString());

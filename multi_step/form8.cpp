@@ -109,6 +109,10 @@ void OrderingTest::onLoad()
     label(u"Label1")->setCaption(Intro.toString());
     label(u"Label2")->setCaption(List1.toString());
     label(u"Label3")->setCaption(List2.toString());
+    setIntroduction({Intro.toString()});
+    // What the digits stand for is read with the box they are typed into.
+    label(u"Label2")->setBuddy(textBox(u"Text1"));
+    label(u"Label3")->setBuddy(textBox(u"Text2"));
 }
 
 void OrderingTest::updateCriteria(const OrderingBox &box)
@@ -128,6 +132,7 @@ void OrderingTest::updateCriteria(const OrderingBox &box)
     for (const uint character : std::as_const(characters))
         sentence += box.words[wordSlot(character)];
     label(box.criteria)->setCaption(sentence);
+    tell(sentence);
 }
 
 } // namespace multi_step

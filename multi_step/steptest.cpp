@@ -41,6 +41,26 @@ void StepTest::onLoad()
         label(m_data.introLabel)->setCaption(m_data.intro.toString());
     m_step = 1;
     showStep();
+    setIntroduction(
+        {m_data.introLabel.isEmpty() ? QString() : m_data.intro.toString(), stepText()});
+    updateContinue();
+}
+
+// The texts of the step on screen before any choice.
+QString StepTest::stepText() const
+{
+    QStringList texts;
+    for (QStringView name : {m_data.questionLabel, m_data.headingLabel, m_data.analysisLabel}) {
+        const QString text = label(name)->caption();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts.join(u' ');
+}
+
+void StepTest::updateContinue()
+{
+    command(u"Command2")->setEnabled(m_step < qsizetype(m_data.steps.size()));
 }
 
 void StepTest::showStep()
@@ -58,15 +78,19 @@ void StepTest::showStep()
         button->setEnabled(asksChoice);
         button->setCaption(asksChoice ? step.captions[index].toString() : QString());
     }
-    command(u"Command2")->setEnabled(m_step < qsizetype(m_data.steps.size()));
 }
 
 void StepTest::choose(qsizetype option)
 {
     const Step &step = current();
-    if (m_data.headingShown == HeadingShown::WithAnswer)
+    QStringList news;
+    if (m_data.headingShown == HeadingShown::WithAnswer) {
         label(m_data.headingLabel)->setCaption(step.heading.toString());
+        news.append(step.heading.toString());
+    }
     label(m_data.analysisLabel)->setCaption(step.analyses[option].toString());
+    news.append(step.analyses[option].toString());
+    tell(news.join(u' '));
 }
 
 void StepTest::advance()
@@ -75,6 +99,8 @@ void StepTest::advance()
     Q_ASSERT(m_step < qsizetype(m_data.steps.size()));
     ++m_step;
     showStep();
+    updateContinue();
+    tell(stepText());
 }
 
 } // namespace multi_step

@@ -133,8 +133,13 @@ void MainMenu::bindEvents()
 
 void MainMenu::onLoad()
 {
-    for (int index = 0; index < int(TestWindows.size()); ++index)
-        option(tk::numbered(u"Option", index + 1))->setValue(false);
+    setIntroduction({label(u"Label1")->caption()});
+    for (int index = 0; index < int(TestWindows.size()); ++index) {
+        tk::OptionButton *letter = option(tk::numbered(u"Option", index + 1));
+        letter->setValue(false);
+        // The label beside a letter says what its test is about.
+        letter->setAccessibleDescription(label(tk::numbered(u"Label", index + 2))->caption());
+    }
 }
 
 // The menu stays as it is whatever happens; a failure is told in a passing

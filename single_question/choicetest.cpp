@@ -22,7 +22,10 @@ void ChoiceTest::bindTest()
     for (qsizetype index = 0; index < qsizetype(m_data.analyses.size()); ++index) {
         const QString analysis = m_data.analyses[index].toString();
         on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
-            [analysisLabel, analysis] { analysisLabel->setCaption(analysis); });
+            [this, analysisLabel, analysis] {
+                analysisLabel->setCaption(analysis);
+                tell(analysis);
+            });
     }
 }
 
@@ -31,6 +34,7 @@ void ChoiceTest::onLoad()
     label(u"Label1")->setCaption(m_data.intro.toString());
     if (!m_data.question.isEmpty())
         label(u"Label2")->setCaption(m_data.question.toString());
+    setIntroduction({m_data.intro.toString(), m_data.question.toString()});
 }
 
 } // namespace single_question

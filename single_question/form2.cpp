@@ -77,12 +77,14 @@ void Form2::bindTest()
         if (slot < 0 || slot >= int(std::size(Analyses)))
             return;
         label(u"Label2")->setCaption(Analyses[slot].toString());
+        tell(Analyses[slot].toString());
     });
 }
 
 void Form2::onLoad()
 {
     label(u"Label1")->setCaption(Intro.toString());
+    setIntroduction({Intro.toString()});
     tk::ListBox *items = list(u"list1");
     for (QStringView item : Items)
         items->addItem(item.toString());

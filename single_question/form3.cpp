@@ -87,6 +87,7 @@ void Form3::bindTest()
             const qsizetype slot = qRound(m_scores[0] + m_scores[1]);
             Q_ASSERT(slot >= 0 && slot < qsizetype(std::size(Analyses)));
             label(u"Label2")->setCaption(Analyses[slot].toString());
+            tell(Analyses[slot].toString());
         });
     }
 }
@@ -94,6 +95,7 @@ void Form3::bindTest()
 void Form3::onLoad()
 {
     label(u"Label1")->setCaption(Intro.toString());
+    setIntroduction({Intro.toString()});
     // Question two waits for question one.
     option(u"Option3")->setEnabled(false);
     option(u"Option4")->setEnabled(false);

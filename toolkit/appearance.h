@@ -11,6 +11,8 @@ class QWidget;
 
 namespace tk {
 
+class FormWidget;
+
 // "MS Sans Serif" is not to be had outside Windows, and it has no Chinese
 // glyphs anyway. Its stand-in is a Ming face whose line height equals its
 // pixel size, as the layouts assume: a cut of AR PL UMing TW that the program
@@ -36,5 +38,10 @@ void applyAppearance(QWidget &widget, Colour foreColour, const Font &font);
 // Style, palette, default font and accessibility of the whole application;
 // once. The palette is kept when the desktop's theme changes later.
 void installAppearance();
+
+// Tells assistive technology that the window's group of options has a new name.
+void optionGroupRenamed(FormWidget &window);
+// Has a screen reader say the text, on behalf of the window.
+void announce(FormWidget &window, const QString &text);
 
 } // namespace tk

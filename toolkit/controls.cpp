@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -202,7 +203,16 @@ void ListBox::keyPressEvent(QKeyEvent *event)
     if (listIndex() < 0 && arrow && count() > 0) {
         // The first arrow key selects the item that has the focus mark.
         event->accept();
-        setCurrentRow(std::max(currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+        const int row = std::max(currentRow(), 0);
+        const bool stays = row == currentRow();
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        // Qt tells of the focus mark only when it moves; the item it is on
+        // is read out again now that it is selected.
+        if (stays && QAccessible::isActive()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(row);
+            QAccessible::updateAccessibility(&focus);
+        }
     } else {
         QListWidget::keyPressEvent(event);
     }

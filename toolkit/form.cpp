@@ -3,8 +3,9 @@
 #include "appearance.h"
 #include "program.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -14,6 +15,14 @@ namespace tk {
 FormWidget::FormWidget(Form &form)
     : m_form(form)
 {
+}
+
+void FormWidget::setOptionGroupName(const QString &name)
+{
+    if (name == m_optionGroupName)
+        return;
+    m_optionGroupName = name;
+    optionGroupRenamed(*this);
 }
 
 void FormWidget::closeEvent(QCloseEvent *event)
@@ -182,6 +191,25 @@ TextBox *Form::textBox(QStringView name) const
 Frame *Form::frame(QStringView name) const
 {
     return qobject_cast<Frame *>(control(name));
+}
+
+void Form::setIntroduction(const QStringList &texts)
+{
+    QStringList said;
+    for (const QString &text : texts) {
+        if (!text.isEmpty())
+            said.append(text);
+    }
+    m_widget->setAccessibleDescription(said.join(u' '));
+}
+
+void Form::tell(const QString &news)
+{
+    // Nobody listens: nothing to say, and nothing to cost.
+    if (news.isEmpty() || !QAccessible::isActive())
+        return;
+    QMetaObject::invokeMethod(
+        m_handlers, [this, news] { announce(*m_widget, news); }, Qt::QueuedConnection);
 }
 
 void Form::disconnectHandlers()

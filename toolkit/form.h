@@ -47,11 +47,17 @@ class FormWidget : public QWidget
 public:
     explicit FormWidget(Form &form);
 
+    // Options that sit on the window itself form one group; to assistive
+    // technology a group of this name.
+    void setOptionGroupName(const QString &name);
+    QString optionGroupName() const { return m_optionGroupName; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     Form &m_form;
+    QString m_optionGroupName;
 };
 
 // The code of one loaded window. Subclasses hold the window's state as
@@ -81,6 +87,13 @@ public:
 
     // Every text this window can show, for the fit and glyph checks.
     virtual QList<ShownText> shownTexts() const = 0;
+
+    // What the window says before any choice, read out when it opens.
+    void setIntroduction(const QStringList &texts);
+    // Has a screen reader say what the user's action brought on screen,
+    // once the action is over: after the focus has moved wherever the
+    // action sent it, and the control there has been read out.
+    void tell(const QString &news);
 
 protected:
     // Connect the handlers of the freshly built controls.

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Runs the accessibility check: a private session bus with the accessibility
 # bus on it, the real program in a real X window, and a client that reads and
-# drives it as a screen reader would. Usage: atspi.sh PROGRAM (under with-xvfb.sh)
+# drives it as a screen reader would. Usage: atspi.sh PROGRAM [CLIENT [READER]]
+# (under with-xvfb.sh); CLIENT is a script here, atspi_check.py unless given.
+# READER, a script here, runs a screen reader from before the program starts:
+# it is given a folder, logs there to reader.log and makes reader.ready once
+# it listens; the client finds the log in PSYTEST_READER_LOG.
 set -euo pipefail
 
 # Window titles are matched as UTF-8, whatever locale the caller has.
 export LC_ALL=C.UTF-8
 
 program=$1
+client=${2:-atspi_check.py}
+reader=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; then
@@ -15,9 +21,9 @@ if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; 
 fi
 
 work=$(mktemp -d)
-launcher= pid=
+launcher= pid= readerpid=
 cleanup() {
-    for p in $pid $launcher; do
+    for p in $pid $readerpid $launcher; do
         kill "$p" 2>/dev/null || true
         wait "$p" 2>/dev/null || true
     done
@@ -30,12 +36,27 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 launcher=$!
 
+if [[ -n "$reader" ]]; then
+    export PSYTEST_READER_LOG=$work/reader.log
+    /usr/bin/python3 "$here/$reader" "$work" >"$work/reader.out" 2>&1 &
+    readerpid=$!
+    for _ in $(seq 300); do
+        [[ -e "$work/reader.ready" ]] && break
+        sleep 0.1
+    done
+    if [[ ! -e "$work/reader.ready" ]]; then
+        echo "FAIL: the screen reader did not start" >&2
+        cat "$work/reader.out" >&2
+        exit 1
+    fi
+fi
+
 # The bridge is on whenever an accessibility bus is there to talk to.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
 pid=$!
 
 status=0
-/usr/bin/python3 "$here/atspi_check.py" || status=$?
+/usr/bin/python3 "$here/$client" || status=$?
 if ((status == 0)); then
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break

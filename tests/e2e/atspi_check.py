@@ -94,7 +94,7 @@ def windows(app):
     return [
         child
         for child in (app.get_child_at_index(i) for i in range(app.get_child_count()))
-        if child is not None and child.get_role_name() in ("frame", "window")
+        if child is not None and child.get_role_name() in ("frame", "window", "dialog")
     ]
 
 

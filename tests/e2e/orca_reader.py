@@ -1,0 +1,34 @@
+"""Runs the Orca screen reader with no voice: what it would say goes, line
+by line, into its debug log, as "SPEECH OUTPUT: '...'" lines.
+Usage: orca_reader.py WORK_DIR (on a desktop with an accessibility bus):
+the log is WORK_DIR/reader.log, and WORK_DIR/reader.ready appears once
+Orca listens."""
+
+import os
+import sys
+
+from gi.repository import GLib
+from orca import debug, speech
+
+work = sys.argv[1]
+prefs, log = os.path.join(work, "reader-prefs"), os.path.join(work, "reader.log")
+os.makedirs(prefs, exist_ok=True)
+debug.debugLevel = debug.LEVEL_INFO
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(log, "w", encoding="utf-8", buffering=1)
+# No speech server: speech.speak() then only logs.
+speech.init = lambda: None
+
+from orca import orca  # noqa: E402  (after the log is set up, as Orca's own launcher does)
+
+def ready():
+    open(os.path.join(work, "reader.ready"), "w").close()
+    return False
+
+
+# Once the event loop runs, Orca listens.
+GLib.timeout_add(500, ready)
+manager = orca.getSettingsManager()
+manager.activate(prefs, {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
