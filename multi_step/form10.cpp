@@ -161,9 +161,9 @@ void Form10::answer(int index)
         m_question = next.number;
         showQuestion();
         const FlowQuestion &row = questionNumber(m_question);
-        tell(QStringList {row.text.toString(), row.answers[0].caption.toString(),
-            row.answers[1].caption.toString()}
-                 .join(u' '));
+        const QStringList said {row.text.toString(), row.answers[0].caption.toString(),
+            row.answers[1].caption.toString()};
+        tell(said.join(u' '));
         return;
     }
     // The end: the last question and the chosen answer stay on screen.

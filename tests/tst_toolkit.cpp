@@ -500,6 +500,8 @@ private slots:
         const QPalette palette = QApplication::palette();
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                if (role == QPalette::NoRole) // no colour of its own; Qt 6.8 ignores it
+                    continue;
                 QVERIFY2(palette.isBrushSet(group, QPalette::ColorRole(role)),
                     qPrintable(QStringLiteral("group %1, role %2").arg(group).arg(role)));
             }

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QRawFont>
 #include <QStyleOptionButton>
 #include <QTextLayout>
@@ -144,8 +145,8 @@ Ink inkRows(QWidget *control, int left, int right)
     const QColor background = control->palette().color(QPalette::Window);
     Ink ink;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = qRound(left * ratio); x < qMin(image.width(), qRound((right + 1) * ratio));
-             ++x) {
+        const int end = qMin(image.width(), qRound((right + 1) * ratio));
+        for (int x = qRound(left * ratio); x < end; ++x) {
             const QColor colour = image.pixelColor(x, y);
             const int difference = std::abs(colour.red() - background.red())
                 + std::abs(colour.green() - background.green())
@@ -158,6 +159,56 @@ Ink inkRows(QWidget *control, int left, int right)
         }
     }
     return ink;
+}
+
+// What a text control draws: the device row just below its lowest row of
+// clear ink, and how much ink it lays down, in whole pixels' worth.
+struct Drawn
+{
+    int bottom = -1;
+    qreal ink = 0;
+};
+Drawn drawnText(const QImage &image, int left, int right, const QPalette &palette)
+{
+    const QColor background = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    Drawn drawn;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = qMax(0, left); x <= qMin(image.width() - 1, right); ++x) {
+            // How far the pixel is from the background towards the text's colour.
+            const QColor colour = image.pixelColor(x, y);
+            qreal share = 0;
+            int channels = 0;
+            for (const auto &[got, from, to] :
+                {std::tuple {colour.red(), background.red(), text.red()},
+                    std::tuple {colour.green(), background.green(), text.green()},
+                    std::tuple {colour.blue(), background.blue(), text.blue()}}) {
+                if (std::abs(to - from) > 64) {
+                    share += qreal(got - from) / (to - from);
+                    ++channels;
+                }
+            }
+            share = channels ? std::clamp(share / channels, 0.0, 1.0) : 0;
+            drawn.ink += share;
+            if (share >= 1.0 / 3)
+                drawn.bottom = y + 1;
+        }
+    }
+    return drawn;
+}
+
+// The same text drawn as at 96 dpi, hinted as the program's fonts are there.
+QImage drawnAt96Dpi(QWidget *control, const QRect &rect, int flags, const QString &text)
+{
+    QImage image(control->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(control->palette().color(QPalette::Window));
+    QFont font = control->font();
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(control->palette().color(QPalette::WindowText));
+    painter.drawText(rect, flags, text);
+    return image;
 }
 
 struct Loaded
@@ -179,6 +230,22 @@ Loaded loadAll()
         loaded.forms.append(window->form());
     }
     return loaded;
+}
+
+// Each option with a label beside it in the same row, of the same height.
+QList<std::pair<tk::OptionButton *, tk::Label *>> optionsBesideLabels(const Loaded &all)
+{
+    QList<std::pair<tk::OptionButton *, tk::Label *>> pairs;
+    for (tk::Form *form : all.forms) {
+        for (auto *option : form->widget()->findChildren<tk::OptionButton *>()) {
+            for (auto *label :
+                option->parentWidget()->findChildren<tk::Label *>(Qt::FindDirectChildrenOnly)) {
+                if (label->y() == option->y() && label->height() == option->height())
+                    pairs.append({option, label});
+            }
+        }
+    }
+    return pairs;
 }
 
 bool hasCaption(ControlKind kind)
@@ -289,36 +356,72 @@ private slots:
         const QString probe = u"田"_s;
         int pairs = 0;
         QStringList problems;
-        for (tk::Form *form : std::as_const(all.forms)) {
-            for (auto *option : form->widget()->findChildren<tk::OptionButton *>()) {
-                for (auto *label :
-                    option->parentWidget()->findChildren<tk::Label *>(Qt::FindDirectChildrenOnly)) {
-                    if (label->y() != option->y() || label->height() != option->height())
-                        continue;
-                    ++pairs;
-                    option->setCaption(probe);
-                    label->setCaption(probe);
-                    label->setFont(option->font());
-                    label->setPalette(option->palette());
-                    const QRect text = textRect(option);
-                    const Ink optionInk = inkRows(option, text.left(), text.right());
-                    const Ink labelInk = inkRows(label, 0, label->width() - 1);
-                    const qreal ratio = qApp->devicePixelRatio();
-                    const int centred
-                        = (option->height() - QFontMetrics(option->font()).height()) / 2;
-                    const qreal expected = centred * ratio;
-                    const int dropTop = optionInk.top - labelInk.top;
-                    const int dropBottom = optionInk.bottom - labelInk.bottom;
-                    if (labelInk.top < 0 || optionInk.top < 0 || std::abs(dropTop - expected) >= 1
-                        || std::abs(dropBottom - expected) >= 1)
-                        problems.append(form->name() + u'.' + option->objectName() + u" beside "
-                            + label->objectName()
-                            + QStringLiteral(": %1 and %2 device pixels lower, expected %3")
-                                  .arg(dropTop)
-                                  .arg(dropBottom)
-                                  .arg(expected));
-                }
+        for (const auto &[option, label] : optionsBesideLabels(all)) {
+            ++pairs;
+            option->setCaption(probe);
+            label->setCaption(probe);
+            label->setFont(option->font());
+            label->setPalette(option->palette());
+            const QRect text = textRect(option);
+            const Ink optionInk = inkRows(option, text.left(), text.right());
+            const Ink labelInk = inkRows(label, 0, label->width() - 1);
+            const qreal ratio = qApp->devicePixelRatio();
+            const int centred = (option->height() - QFontMetrics(option->font()).height()) / 2;
+            const qreal expected = centred * ratio;
+            const int dropTop = optionInk.top - labelInk.top;
+            const int dropBottom = optionInk.bottom - labelInk.bottom;
+            if (labelInk.top < 0 || optionInk.top < 0 || std::abs(dropTop - expected) >= 1
+                || std::abs(dropBottom - expected) >= 1) {
+                const QString what = QStringLiteral("%1.%2 beside %3: %4 and %5 device pixels "
+                                                    "lower, expected %6");
+                problems.append(what.arg(option->window()->objectName(), option->objectName(),
+                    label->objectName(), QString::number(dropTop), QString::number(dropBottom),
+                    QString::number(expected)));
             }
+        }
+        QVERIFY(pairs >= 10);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // The same beside the labels' own texts, with the captions' own letters:
+    // on a scaled screen an option's caption stands as far below its label's
+    // text, to the device pixel, and is as heavy as 96 dpi draws it.
+    void optionLettersStandBesideLabelsAsAt96Dpi()
+    {
+        Loaded all = loadAll();
+        const qreal ratio = qApp->devicePixelRatio();
+        int pairs = 0;
+        QStringList problems;
+        for (const auto &[option, label] : optionsBesideLabels(all)) {
+            if (option->text().isEmpty() || label->text().isEmpty())
+                continue;
+            ++pairs;
+            const QRect text = textRect(option);
+            const QImage optionImage = option->grab().toImage();
+            const QImage labelImage = label->grab().toImage();
+            const Drawn optionDrawn = drawnText(optionImage, qRound(text.left() * ratio),
+                qRound((text.right() + 1) * ratio) - 1, option->palette());
+            const Drawn labelDrawn
+                = drawnText(labelImage, 0, labelImage.width() - 1, label->palette());
+            const Drawn optionAt96 = drawnText(
+                drawnAt96Dpi(option, text, Qt::AlignLeft | Qt::AlignVCenter, option->text()),
+                text.left(), text.right(), option->palette());
+            const Drawn labelAt96
+                = drawnText(drawnAt96Dpi(label, label->contentsRect(),
+                                int(label->alignment()) | Qt::TextWordWrap, label->text()),
+                    0, label->width() - 1, label->palette());
+            const int drop = optionDrawn.bottom - labelDrawn.bottom;
+            const qreal expected = (optionAt96.bottom - labelAt96.bottom) * ratio;
+            const qreal weight = optionDrawn.ink / (ratio * ratio) / optionAt96.ink;
+            const QString where = option->window()->objectName() + u'.' + option->objectName()
+                + u" beside " + label->objectName();
+            if (labelDrawn.bottom < 0 || optionDrawn.bottom < 0 || std::abs(drop - expected) >= 1) {
+                const QString what = QStringLiteral(
+                    "%1: letters end %2 device pixels below the label's text, at 96 dpi %3");
+                problems.append(what.arg(where, QString::number(drop), QString::number(expected)));
+            }
+            if (weight < 0.9 || weight > 1.3)
+                problems.append(where + QStringLiteral(": %1 times the ink of 96 dpi").arg(weight));
         }
         QVERIFY(pairs >= 10);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

@@ -244,10 +244,13 @@ void Frame::paintEvent(QPaintEvent *)
         return;
     const QRect caption = captionRect();
     painter.fillRect(caption, palette().window());
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+    // Through the style, which draws captions as on the screen's own pixels;
+    // in the disabled colour, though not etched as disabled labels are.
+    QPalette colours = palette();
+    colours.setCurrentColorGroup(isEnabled() ? QPalette::Active : QPalette::Disabled);
+    style()->drawItemText(&painter, caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, colours, true, title(),
+        QPalette::WindowText);
 }
 
 QRect Frame::captionRect() const

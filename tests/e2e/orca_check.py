@@ -12,7 +12,7 @@ import time
 
 WAIT = 15.0
 LOG = os.environ["PSYTEST_READER_LOG"]
-SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$")
+SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\}|None)?$")
 HEADING = "這是一個測驗你心理的程式，有一點準喔！！"
 
 # A step: what it is, its keys (xdotool names, or type:TEXT), what Orca must say.
@@ -69,10 +69,14 @@ def log_size():
 def press(keys):
     for key in keys:
         if key.startswith("type:"):
-            subprocess.run(["xdotool", "type", "--delay", "150", key[5:]], check=True)
+            # A letter at a time: newer Orca passes over what a program
+            # announces less than 0.1 s after its last announcement.
+            for letter in key[5:]:
+                subprocess.run(["xdotool", "type", letter], check=True)
+                time.sleep(0.3)
         else:
             subprocess.run(["xdotool", "key", key], check=True)
-        time.sleep(0.3)
+            time.sleep(0.3)
 
 
 def step(what, keys, phrases, start):

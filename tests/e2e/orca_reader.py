@@ -4,11 +4,21 @@ Usage: orca_reader.py WORK_DIR (on a desktop with an accessibility bus):
 the log is WORK_DIR/reader.log, and WORK_DIR/reader.ready appears once
 Orca listens."""
 
+import importlib.util
 import os
 import sys
 
 from gi.repository import GLib
-from orca import debug, speech
+from orca import debug
+
+# Newer Orca has managers per subsystem, and its modules only import cleanly
+# in the order its own launcher loads them.
+if importlib.util.find_spec("orca.debugging_tools_manager"):
+    from orca import debugging_tools_manager, messages, settings  # noqa: F401
+    from orca import script_manager, settings_manager  # noqa: F401
+else:
+    settings_manager = None
+from orca import speech  # noqa: E402
 
 work = sys.argv[1]
 prefs, log = os.path.join(work, "reader-prefs"), os.path.join(work, "reader.log")
@@ -21,6 +31,7 @@ speech.init = lambda: None
 
 from orca import orca  # noqa: E402  (after the log is set up, as Orca's own launcher does)
 
+
 def ready():
     open(os.path.join(work, "reader.ready"), "w").close()
     return False
@@ -28,7 +39,12 @@ def ready():
 
 # Once the event loop runs, Orca listens.
 GLib.timeout_add(500, ready)
-manager = orca.getSettingsManager()
-manager.activate(prefs, {})
-sys.path.insert(0, manager.getPrefsDir())
+if settings_manager:
+    manager = settings_manager.get_manager()
+    manager.activate(prefs, {})
+    sys.path.insert(0, manager.get_prefs_dir())
+else:
+    manager = orca.getSettingsManager()
+    manager.activate(prefs, {})
+    sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
