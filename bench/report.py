@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes docs/performance.md from the results that scripts/bench.sh gathered.
 
-Usage: report.py RESULTS_DIR FINDINGS_MD > performance.md
+Usage: report.py RESULTS_DIR FINDINGS_MD OUTPUT [--section NAME]
+
+Without --section it writes OUTPUT's main part and keeps the sections at its end.
+With it, the results are another system's (NAME, e.g. debian13): they replace that
+section only, or are appended as one.
 
 RESULTS_DIR holds, per platform P (xcb, offscreen):
   P-startup-N.json    hyperfine runs of the floor's and the program's start-up, round N
@@ -12,10 +16,10 @@ RESULTS_DIR holds, per platform P (xcb, offscreen):
 and machine.txt, "key: value" lines describing the machine.
 """
 
+import argparse
 import json
 import pathlib
 import statistics
-import sys
 
 BOUND = 1.10
 PLATFORMS = [("xcb", "Xvfb (xcb)"), ("offscreen", "offscreen")]
@@ -75,27 +79,7 @@ def peak_at_menu(results, platform, side):
     return statistics.median(int(v) for v in lines)
 
 
-def main():
-    results = pathlib.Path(sys.argv[1])
-    findings = pathlib.Path(sys.argv[2]).read_text().strip()
-    machine = dict(
-        line.split(": ", 1) for line in (results / "machine.txt").read_text().splitlines() if ": " in line
-    )
-    out = []
-    emit = out.append
-
-    emit("# Performance")
-    emit("")
-    emit(
-        "Written by `scripts/bench.sh`. Each figure of the program (psytest) is set against the"
-        " floor: the same windows built by a bare Qt program (`bench/floor.cpp`) with the same"
-        " widgets, texts, fonts, colours and geometry (`tst_floor` checks that they stay the"
-        " same). A ratio is psytest's median over the floor's; the bound is"
-        f" {BOUND:.2f}. The two sides run in turn, round after round, pinned to the same core."
-    )
-    emit("")
-    emit("## Results")
-    emit("")
+def results_table(results, machine, emit):
     emit("| Figure | Platform | psytest (median) | floor (median) | ratio | ratios of the rounds |")
     emit("|---|---|---:|---:|---:|---|")
     for platform, label in PLATFORMS:
@@ -117,7 +101,6 @@ def main():
             f"| Peak resident memory at the menu | {label} | {ours / 1024:.1f} MiB"
             f" | {floor / 1024:.1f} MiB | {ratio_cell(ours, floor)} | |"
         )
-    every = {}
     for platform, label in PLATFORMS:
         ours_lines = figures(results / f"{platform}-cycles-psytest.txt")[0]
         floor_lines = figures(results / f"{platform}-cycles-floor.txt")[0]
@@ -128,7 +111,94 @@ def main():
             f" of test C | {label} | {ours / 1024:.1f} MiB | {floor / 1024:.1f} MiB"
             f" | {ratio_cell(ours, floor)} | |"
         )
-        every[platform] = figures(results / f"{platform}-every-psytest.txt")
+
+
+def machine_list(machine, emit):
+    labels = {
+        "date": "Date",
+        "cpu": "CPU",
+        "cores": "Cores",
+        "memory": "Memory",
+        "os": "OS",
+        "kernel": "Kernel",
+        "qt": "Qt",
+        "compiler": "Compiler",
+        "build": "Build",
+        "hyperfine": "hyperfine",
+        "pinning": "Pinning",
+        "load": "Load",
+    }
+    for key, label in labels.items():
+        emit(f"- {label}: {machine.get(key, 'unknown')}")
+
+
+def section_marker(name):
+    return f"<!-- section {name}: written by scripts/bench.sh with BENCH_SECTION={name} -->"
+
+
+def split_sections(text):
+    """OUTPUT's main part, and its sections by name, in order."""
+    main, *rest = text.split("\n<!-- section ")
+    sections = {}
+    for part in rest:
+        sections[part.split(":", 1)[0]] = "<!-- section " + part.rstrip("\n")
+    return main, sections
+
+
+def section(results, machine, findings, name):
+    out = [section_marker(name)]
+    emit = out.append
+    emit(f"## Measured in {machine.get('os', name)}")
+    emit("")
+    emit(
+        f"The same benchmarks inside {machine.get('os', name)} ({machine.get('qt', 'Qt unknown')},"
+        f" {machine.get('compiler', 'compiler unknown')}), in a chroot (`scripts/test-debian13.sh"
+        " --bench`), held to the same bound. Its machine is not necessarily the one above, so"
+        " the ratios compare, not the times."
+    )
+    emit("")
+    results_table(results, machine, emit)
+    emit("")
+    machine_list(machine, emit)
+    emit("")
+    emit(findings)
+    return "\n".join(out).rstrip("\n")
+
+
+def main():
+    arguments = argparse.ArgumentParser(description="Writes docs/performance.md.")
+    arguments.add_argument("results", type=pathlib.Path)
+    arguments.add_argument("findings", type=pathlib.Path)
+    arguments.add_argument("output", type=pathlib.Path)
+    arguments.add_argument("--section")
+    options = arguments.parse_args()
+    results = options.results
+    findings = options.findings.read_text().strip()
+    machine = dict(
+        line.split(": ", 1) for line in (results / "machine.txt").read_text().splitlines() if ": " in line
+    )
+    old_main, sections = split_sections(options.output.read_text() if options.output.exists() else "")
+    if options.section:
+        sections[options.section] = section(results, machine, findings, options.section)
+        write(options.output, old_main, sections)
+        return
+    out = []
+    emit = out.append
+
+    emit("# Performance")
+    emit("")
+    emit(
+        "Written by `scripts/bench.sh`. Each figure of the program (psytest) is set against the"
+        " floor: the same windows built by a bare Qt program (`bench/floor.cpp`) with the same"
+        " widgets, texts, fonts, colours and geometry (`tst_floor` checks that they stay the"
+        " same). A ratio is psytest's median over the floor's; the bound is"
+        f" {BOUND:.2f}. The two sides run in turn, round after round, pinned to the same core."
+    )
+    emit("")
+    emit("## Results")
+    emit("")
+    results_table(results, machine, emit)
+    every = {p: figures(results / f"{p}-every-psytest.txt") for p, _ in PLATFORMS}
     alive = ", ".join(
         f"{label}: {figures(results / f'{p}-cycles-psytest.txt')[0]['widgets_alive'][0]} and"
         f" {figures(results / f'{p}-cycles-floor.txt')[0]['widgets_alive'][0]}"
@@ -187,26 +257,15 @@ def main():
     emit("")
     emit("## Machine")
     emit("")
-    labels = {
-        "date": "Date",
-        "cpu": "CPU",
-        "cores": "Cores",
-        "memory": "Memory",
-        "os": "OS",
-        "kernel": "Kernel",
-        "qt": "Qt",
-        "compiler": "Compiler",
-        "build": "Build",
-        "hyperfine": "hyperfine",
-        "pinning": "Pinning",
-        "load": "Load",
-    }
-    for key, label in labels.items():
-        emit(f"- {label}: {machine.get(key, 'unknown')}")
+    machine_list(machine, emit)
     emit("")
     emit(findings)
-    emit("")
-    sys.stdout.write("\n".join(out))
+    write(options.output, "\n".join(out), sections)
+
+
+def write(output, main_part, sections):
+    parts = [main_part.rstrip("\n")] + list(sections.values())
+    output.write_text("\n\n".join(parts) + "\n")
 
 
 if __name__ == "__main__":

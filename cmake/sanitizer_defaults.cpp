@@ -5,12 +5,15 @@
 // the process, Qt 6.8's desktop services keep the watcher of their portal
 // query (with what it owns) past the end of the run, and GTK's accessibility
 // bridge, which the GTK platform theme starts, keeps two strings from GLib
-// (whose frames end such stacks).
+// (whose frames end such stacks). On Debian 13 the same theme leaves what
+// GTK had fontconfig and Mesa's GLX set up for it.
 extern "C" const char *__lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n"
            "leak:QGenericUnixServices::QGenericUnixServices\n"
-           "leak:libglib-2.0.so\n";
+           "leak:libglib-2.0.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libGLX_mesa.so\n";
 }
 
 #ifdef PSYTEST_SYMBOLIZER

@@ -7,6 +7,8 @@
 #              BENCH_ROUNDS  rounds of switching of each side in turn (default 8)
 #              BENCH_TRIPS   round trips per test window (default 1000)
 #              BENCH_OUTPUT  where the results go (default docs/performance.md)
+#              BENCH_SECTION  another system's name (e.g. debian13): the results replace
+#                             only that section of BENCH_OUTPUT, with bench/findings-NAME.md
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -93,5 +95,7 @@ bash "$0" --measure offscreen "$results" "$bench_cpu" "$rounds" "$trips"
 
 sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/offscreen-cycles-psytest.txt" \
     >>"$results/machine.txt"
-python3 bench/report.py "$results" bench/findings.md >"$output"
+section=${BENCH_SECTION:-}
+python3 bench/report.py "$results" "bench/findings${section:+-$section}.md" "$output" \
+    ${section:+--section "$section"}
 echo "bench: wrote $output"

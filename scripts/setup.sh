@@ -4,16 +4,12 @@ set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(
-    cmake ninja-build g++
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
-    fonts-arphic-uming python3-fonttools # for resources/make-font.py, which cuts the face
-    xvfb xauth xdotool imagemagick x11-utils
-    fontconfig fonts-noto-cjk fonts-dejavu-core qt6-gtk-platformtheme # the look_* tests
-    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca
-    clang-format
-    python3 librsvg2-bin desktop-file-utils appstream dpkg-dev file
-)
+# One name per word of the lists, comments dropped; CI also needs its own few.
+lists=(scripts/packages.txt)
+if [[ "${CI:-}" == true ]]; then
+    lists+=(scripts/packages-ci.txt)
+fi
+read -ra packages <<<"$(sed 's/#.*//' "${lists[@]}" | tr '\n' ' ')"
 
 bash scripts/install-packages.sh setup "${packages[@]}"
 
