@@ -43,7 +43,6 @@ void StepTest::onLoad()
     showStep();
     setIntroduction(
         {m_data.introLabel.isEmpty() ? QString() : m_data.intro.toString(), stepText()});
-    updateContinue();
 }
 
 // The texts of the step on screen before any choice.
@@ -56,11 +55,6 @@ QString StepTest::stepText() const
             texts.append(text);
     }
     return texts.join(u' ');
-}
-
-void StepTest::updateContinue()
-{
-    command(u"Command2")->setEnabled(m_step < qsizetype(m_data.steps.size()));
 }
 
 void StepTest::showStep()
@@ -78,6 +72,7 @@ void StepTest::showStep()
         button->setEnabled(asksChoice);
         button->setCaption(asksChoice ? step.captions[index].toString() : QString());
     }
+    command(u"Command2")->setEnabled(m_step < qsizetype(m_data.steps.size()));
 }
 
 void StepTest::choose(qsizetype option)
@@ -99,7 +94,6 @@ void StepTest::advance()
     Q_ASSERT(m_step < qsizetype(m_data.steps.size()));
     ++m_step;
     showStep();
-    updateContinue();
     tell(stepText());
 }
 

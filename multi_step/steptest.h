@@ -75,7 +75,6 @@ private:
     const Step &current() const { return m_data.steps[m_step - 1]; }
     void showStep();
     QString stepText() const;
-    void updateContinue();
     void choose(qsizetype option);
     void advance();
 
