@@ -80,11 +80,11 @@ void StepTest::choose(qsizetype option)
     const Step &step = current();
     QStringList news;
     if (m_data.headingShown == HeadingShown::WithAnswer) {
-        label(m_data.headingLabel)->setCaption(step.heading.toString());
         news.append(step.heading.toString());
+        label(m_data.headingLabel)->setCaption(news.last());
     }
-    label(m_data.analysisLabel)->setCaption(step.analyses[option].toString());
     news.append(step.analyses[option].toString());
+    label(m_data.analysisLabel)->setCaption(news.last());
     tell(news.join(u' '));
 }
 

@@ -76,8 +76,9 @@ void Form2::bindTest()
         // With nothing selected there is nothing to analyse.
         if (slot < 0 || slot >= int(std::size(Analyses)))
             return;
-        label(u"Label2")->setCaption(Analyses[slot].toString());
-        tell(Analyses[slot].toString());
+        const QString analysis = Analyses[slot].toString();
+        label(u"Label2")->setCaption(analysis);
+        tell(analysis);
     });
 }
 

@@ -86,8 +86,9 @@ void Form3::bindTest()
             }
             const qsizetype slot = qRound(m_scores[0] + m_scores[1]);
             Q_ASSERT(slot >= 0 && slot < qsizetype(std::size(Analyses)));
-            label(u"Label2")->setCaption(Analyses[slot].toString());
-            tell(Analyses[slot].toString());
+            const QString analysis = Analyses[slot].toString();
+            label(u"Label2")->setCaption(analysis);
+            tell(analysis);
         });
     }
 }
