@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QWidget>
 
+#ifdef _WIN32
+#include <windows.h>
+// psapi.h needs windows.h first.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +22,14 @@ namespace bench {
 
 long peakResidentKib()
 {
+#ifdef _WIN32
+    // The peak working set is Windows' own high-water mark of resident memory.
+    PROCESS_MEMORY_COUNTERS counters {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
     // VmHWM is the kernel's own high-water mark; getrusage where there is no /proc.
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
@@ -28,6 +42,7 @@ long peakResidentKib()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 namespace {

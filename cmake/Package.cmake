@@ -1,4 +1,4 @@
-# A Debian package of what `cmake --install` puts in place:
+# A Debian package (on Windows a zip and an installer) of what `cmake --install` puts in place:
 #   cpack --config build/CPackConfig.cmake -B build/package
 set(CPACK_PACKAGE_NAME psytest)
 set(CPACK_PACKAGE_VENDOR "The psytest developers")
@@ -25,4 +25,7 @@ you would choose. The tests are meant for fun, not as an assessment.
 
 The program reads and writes no files and uses no network.")
 
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+endif()
 include(CPack)

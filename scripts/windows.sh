@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the program for 64-bit Windows on Debian with mingw-w64, tests it under
+# Wine and makes a portable zip and an installer, all in build-windows/.
+#
+# Qt for Windows is built once from Debian's own qtbase source, the same version
+# as the host's Qt (whose tools it uses), and only the installed Qt is kept, in
+# $PSYTEST_CACHE (default /var/cache/psytest, or ~/.cache/psytest when that is
+# not writable), under a name made of the qtbase version and a digest of the
+# configure options. It is built again whenever that directory is missing.
+#
+# Usage: windows.sh [--qt-only] [CTEST_ARGUMENT...]
+#        --qt-only  only make sure the cached Qt is there
+# Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source=$PWD
+build=$source/build-windows
+jobs=${PSYTEST_JOBS:-$(nproc)}
+
+say() { echo "windows: $*"; }
+die() {
+    echo "windows: $*" >&2
+    exit 1
+}
+
+qt_only=
+if [[ "${1:-}" == --qt-only ]]; then
+    qt_only=1
+    shift
+fi
+
+read -ra packages <<<"$(sed 's/#.*//' scripts/packages.txt scripts/packages-windows.txt | tr '\n' ' ')"
+bash scripts/install-packages.sh windows "${packages[@]}"
+
+# ---- Qt for Windows, cached ------------------------------------------------
+
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+# Only what a Widgets program and its Qt Test tests need. Debian's source has
+# no wintab headers (tabletevent); desktop OpenGL chosen at run time does not
+# compile in qwindowswindow.cpp (opengl); DirectWrite 3 does not link in 6.4.2.
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_opengl_dynamic=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
+    -DFEATURE_harfbuzz=ON -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_sql_sqlite=OFF
+)
+cache=${PSYTEST_CACHE:-/var/cache/psytest}
+if ! mkdir -p "$cache" 2>/dev/null || [[ ! -w "$cache" ]]; then
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/psytest
+    mkdir -p "$cache"
+fi
+key=$( (printf '%s\n' "${qt_options[@]}" && cat cmake/mingw-w64.cmake) | sha256sum | cut -c1-12)
+qt=$cache/qt-mingw-${qt_version%%[+-]*}-$key
+
+# Debian's qtbase source for the host's version, fetched through a deb-src
+# list of its own: the machine's apt configuration is not touched.
+fetch_qt_source() {
+    local into=$1 apt_dir=$1/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d"
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f "$file" ]] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file"
+    done >"$apt_dir/sources.list"
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [[ -f "$file" ]] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/${file##*/}"
+    done
+    local apt=(apt-get -o Dir::Etc::SourceList="$apt_dir/sources.list"
+        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache::Archives="$apt_dir/archives"
+        -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+    # Other archives may have no sources; qt6-base only has to be found in one.
+    "${apt[@]}" update </dev/null || true
+    (cd "$into" && "${apt[@]}" source --only-source "qt6-base=$qt_version" </dev/null)
+}
+
+build_qt() {
+    local work
+    work=$(mktemp -d "${TMPDIR:-/tmp}/psytest-qt.XXXXXX")
+    # The build tree is large and of no use once Qt is installed.
+    trap 'rm -rf "$work"' RETURN
+    say "building Qt $qt_version for Windows into $qt (takes a while)"
+    fetch_qt_source "$work"
+    local src
+    src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    [[ -d "$src" ]] || die "apt-get source qt6-base=$qt_version unpacked nothing"
+    # The toolchain stays with the installed Qt, whose own toolchain file
+    # loads it; .complete marks a Qt that was built and installed in full.
+    rm -rf "$qt"
+    mkdir -p "$qt"
+    cp cmake/mingw-w64.cmake "$qt/mingw-w64.cmake"
+    cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+        {
+            tail -n 40 "$work/configure.log" >&2
+            die "configuring Qt failed"
+        }
+    if ! cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+        ! cmake --install "$work/build" >"$work/install.log" 2>&1; then
+        tail -n 40 "$work/build.log" "$work/install.log" >&2
+        rm -rf "$qt"
+        die "building Qt failed"
+    fi
+    touch "$qt/.complete"
+}
+
+[[ -f "$qt/.complete" ]] || build_qt
+say "Qt for Windows: $qt"
+[[ -z "$qt_only" ]] || exit 0
+
+# ---- The program and its tests ---------------------------------------------
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$source/tests/wine/run.sh" \
+    -DPSYTEST_WERROR=ON -DPSYTEST_PACKAGE_TEST=OFF
+cmake --build "$build" --parallel "$jobs"
+
+# ---- Wine: a prefix of the build's own --------------------------------------
+
+export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# The Qt and the compiler's runtime the tests load, where Wine looks for DLLs.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+winpthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w "$winpthread")"
+export WINEPATH
+if [[ ! -f "$WINEPREFIX/.psytest" ]]; then
+    say "making the Wine prefix $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    wineboot --init
+    # Qt Test writes to stderr only when told to, stderr being no console here.
+    wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f
+    # Windows in a desktop of Wine's own, where focus and placing are Windows'.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024 /f
+    wineserver --wait
+    touch "$WINEPREFIX/.psytest"
+fi
+
+# ---- The tests, under Wine and one X server ---------------------------------
+
+status=0
+# The Wine server stays up for the whole run instead of starting per test.
+bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
+    ctest --test-dir "$0" --output-on-failure --timeout 300 -j "$1" "${@:2}"' \
+    "$build" "$jobs" "$@" || status=$?
+wineserver --kill || true
+
+# ---- Packages ----------------------------------------------------------------
+
+if ((status == 0)); then
+    (cd "$build" && cpack -G ZIP -B "$build/package" && cpack -G NSIS -B "$build/package") ||
+        status=$?
+fi
+exit "$status"
