@@ -184,7 +184,8 @@ ChoiceTest buildChoiceTest()
 
     ChoiceTest test {};
     auto *window = new QWidget(nullptr,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     test.window = window;
     window->setWindowTitle(QStringLiteral("你常把苦水倒往何處?"));
     window->setGeometry(171, 157, 401, 312);

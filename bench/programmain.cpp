@@ -6,12 +6,14 @@
 
 #include "shell/menu.h"
 #include "shell/startup.h"
+#include "toolkit/appearance.h"
 #include "toolkit/program.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    tk::preferFreeTypeText(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("psytest"));
     QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));

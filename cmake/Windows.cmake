@@ -22,6 +22,17 @@ function(psytest_install_runtime)
             install(FILES ${path} DESTINATION .)
         endforeach()
     endif()
+    # Stripped as the executable is: cpack asks for it.
+    install(CODE "set(psytest_strip [[${CMAKE_STRIP}]])")
+    install(CODE [[
+        if(CMAKE_INSTALL_DO_STRIP AND psytest_strip)
+            file(GLOB_RECURSE dlls "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/*.dll")
+            foreach(dll IN LISTS dlls)
+                execute_process(COMMAND ${psytest_strip} --strip-unneeded ${dll}
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endforeach()
+        endif()
+    ]])
 endfunction()
 
 psytest_install_runtime()
@@ -42,4 +53,4 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${PSYTEST_HOMEPAGE})
 set(CPACK_NSIS_CONTACT ${PSYTEST_EMAIL})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # Chinese names need a Unicode installer.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XUnicode true")
+set(CPACK_NSIS_DEFINES "Unicode true")

@@ -148,17 +148,21 @@ fi
 
 # ---- The tests, under Wine and one X server ---------------------------------
 
+# The offscreen platform on Windows reads fonts from one folder only: the one
+# the Linux tests fall back to.
+mkdir -p "$build/fonts"
+cp -f "$(fc-match -f '%{file}' 'DejaVu Sans')" "$build/fonts/"
+QT_QPA_FONTDIR=$(winepath -w "$build/fonts")
+export QT_QPA_FONTDIR
+
 status=0
 # The Wine server stays up for the whole run instead of starting per test.
 bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
     ctest --test-dir "$0" --output-on-failure --timeout 300 -j "$1" "${@:2}"' \
     "$build" "$jobs" "$@" || status=$?
 wineserver --kill || true
-
-# ---- Packages ----------------------------------------------------------------
-
 if ((status == 0)); then
-    (cd "$build" && cpack -G ZIP -B "$build/package" && cpack -G NSIS -B "$build/package") ||
-        status=$?
+    say "packages: $(echo "$build"/package/psytest-*-windows-x64.{zip,exe})"
+    say "screenshots of every window: $build/screenshots/windows"
 fi
 exit "$status"

@@ -1,11 +1,13 @@
 #include "shell/menu.h"
 #include "shell/startup.h"
+#include "toolkit/appearance.h"
 #include "toolkit/program.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    tk::preferFreeTypeText(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("psytest"));
     // Wayland matches the window to the desktop entry by this name.

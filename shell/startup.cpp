@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -63,9 +64,15 @@ void setUpApplication()
     static bool warned = false;
     if (!warned && !tk::hasTextFont()) {
         warned = true;
+#ifdef Q_OS_WIN
+        // A Windows program has no console to read a warning on.
+        QMessageBox::warning(nullptr, QStringLiteral("心理測驗"),
+            QStringLiteral("無法載入顯示文字所用的字型，文字可能無法正常顯示。"));
+#else
         std::fputs("psytest: the face the texts are drawn in could not be loaded; "
                    "texts may not show.\n",
             stderr);
+#endif
     }
 }
 

@@ -182,7 +182,8 @@ private slots:
             QVERIFY(test);
             QWidget *window = test->widget();
             const Qt::WindowFlags flags = window->windowFlags();
-            QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool); // no taskbar entry
+            QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+            QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
             QVERIFY(flags & Qt::WindowCloseButtonHint);
             QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             QCOMPARE(window->minimumSize(), window->maximumSize());

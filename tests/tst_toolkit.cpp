@@ -9,11 +9,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
 
+#include <vector>
+
 using namespace testsupport;
+using namespace Qt::StringLiterals;
 using tk::ControlKind;
 
 namespace {
@@ -574,6 +578,63 @@ private slots:
         QFETCH(quint32, colour);
         QFETCH(QColor, expected);
         QCOMPARE(tk::colourFor(colour), expected);
+    }
+
+    // The windows platform draws through FreeType unless its options were chosen.
+    void windowsPlatformPrefersFreeType_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("environment"); // empty: unset
+        QTest::addColumn<QString>("argumentAfter");
+        QTest::addColumn<QByteArray>("environmentAfter");
+#ifdef Q_OS_WIN
+        const QByteArray byDefault = "windows:fontengine=freetype";
+#else
+        const QByteArray byDefault;
+#endif
+        const QByteArray freeType = "windows:fontengine=freetype";
+        QTest::newRow("nothing chosen") << QStringList() << QByteArray() << QString() << byDefault;
+        QTest::newRow("windows in the environment")
+            << QStringList() << QByteArray("windows") << QString() << freeType;
+        QTest::newRow("options in the environment")
+            << QStringList() << QByteArray("windows:darkmode=0") << QString()
+            << QByteArray("windows:darkmode=0");
+        QTest::newRow("another platform in the environment")
+            << QStringList() << QByteArray("offscreen") << QString() << QByteArray("offscreen");
+        QTest::newRow("windows as argument")
+            << QStringList {u"-platform"_s, u"windows"_s} << QByteArray("offscreen")
+            << u"windows:fontengine=freetype"_s << QByteArray("offscreen");
+        QTest::newRow("options as argument")
+            << QStringList {u"--platform"_s, u"windows:darkmode=0"_s} << QByteArray()
+            << u"windows:darkmode=0"_s << QByteArray();
+        QTest::newRow("another platform as argument")
+            << QStringList {u"-platform"_s, u"offscreen"_s} << QByteArray() << u"offscreen"_s
+            << QByteArray();
+    }
+    void windowsPlatformPrefersFreeType()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, environment);
+        QFETCH(QString, argumentAfter);
+        QFETCH(QByteArray, environmentAfter);
+        const QByteArray running = qgetenv("QT_QPA_PLATFORM");
+        auto restore = qScopeGuard([&running] { qputenv("QT_QPA_PLATFORM", running); });
+        if (environment.isEmpty())
+            qunsetenv("QT_QPA_PLATFORM");
+        else
+            qputenv("QT_QPA_PLATFORM", environment);
+        std::vector<QByteArray> words {"psytest"};
+        for (const QString &argument : std::as_const(arguments))
+            words.push_back(argument.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &word : words)
+            argv.push_back(word.data());
+
+        tk::preferFreeTypeText(int(argv.size()), argv.data());
+
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), environmentAfter);
+        if (!arguments.isEmpty())
+            QCOMPARE(QString::fromUtf8(argv.back()), argumentAfter);
     }
 
     void fontsGoByPixelsAt96Dpi()

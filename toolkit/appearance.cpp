@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace tk {
@@ -632,6 +633,26 @@ QStringList textFontFamilies()
 QString textFacePath()
 {
     return QStringLiteral(":/psytest/fonts/uming-psytest.ttf");
+}
+
+void preferFreeTypeText(int argc, char *argv[])
+{
+    static char freeType[] = "windows:fontengine=freetype";
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            if (std::strcmp(argv[i + 1], "windows") == 0)
+                argv[i + 1] = freeType;
+            return; // the argument wins over the environment
+        }
+    }
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+#ifdef Q_OS_WIN
+    const bool windows = chosen.isEmpty() || chosen == "windows";
+#else
+    const bool windows = chosen == "windows";
+#endif
+    if (windows)
+        qputenv("QT_QPA_PLATFORM", freeType);
 }
 
 bool hasTextFont()

@@ -24,6 +24,12 @@ QString textFacePath();
 // Registers that face, once; whether it is there to draw the texts.
 bool hasTextFont();
 
+// Before the application is made: Windows' own font engine makes that face a
+// pixel wider and taller than the layouts allow, so the windows platform
+// draws through Qt's FreeType engine, as elsewhere, unless its options were
+// chosen (QT_QPA_PLATFORM or -platform with a colon).
+void preferFreeTypeText(int argc, char *argv[]);
+
 // Sizes go by pixels at 96 dpi, as the layouts' twips do, so that text and
 // geometry scale together on any screen.
 QFont fontFor(const Font &font);

@@ -33,6 +33,24 @@ void FormWidget::closeEvent(QCloseEvent *event)
         m_form.window().unload();
 }
 
+// A fixed dialog: a caption with a close button only, a border that does not
+// resize, no taskbar entry.
+constexpr Qt::WindowFlags fixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+    | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+void Form::ownDialog(QWidget &window)
+{
+#ifdef Q_OS_WIN
+    // Windows keeps an owned window off the taskbar and lists it for Alt+Tab
+    // in its hidden owner's place. On X11 Qt makes a dialog without a parent
+    // transient for the whole application, which keeps it off the taskbar.
+    window.winId();
+    window.windowHandle()->setTransientParent(&m_program.dialogOwner());
+#else
+    Q_UNUSED(window)
+#endif
+}
+
 Form::Form(Program &program, const WindowDesign &design)
     : m_program(program)
     , m_design(design)
@@ -53,10 +71,9 @@ void Form::build()
 
     const QSize size(pixels(m_design.width), pixels(m_design.height));
     if (m_design.border == BorderStyle::FixedDialog) {
-        window->setWindowFlags(
-            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        window->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+        window->setWindowFlags(fixedDialogFlags);
         window->setFixedSize(size);
+        ownDialog(*window);
     }
     QPoint position(pixels(m_design.left), pixels(m_design.top));
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

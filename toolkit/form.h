@@ -120,6 +120,7 @@ private:
     friend class Window;
     void build();
     void buildControl(const ControlDesign &control);
+    void ownDialog(QWidget &window);
     void chainTabOrder();
     void disconnectHandlers();
     void focusFirst();

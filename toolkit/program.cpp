@@ -33,6 +33,15 @@ Program::Program(std::unique_ptr<Services> services, QObject *parent)
     installLanguage();
 }
 
+QWindow &Program::dialogOwner()
+{
+    if (!m_dialogOwner) {
+        m_dialogOwner = std::make_unique<QWindow>();
+        m_dialogOwner->create();
+    }
+    return *m_dialogOwner;
+}
+
 Program::~Program()
 {
     const QSignalBlocker quiet(this); // nobody listens to a run that is going away

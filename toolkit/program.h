@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QWindow>
 
 #include <map>
 #include <memory>
@@ -55,6 +56,11 @@ public:
     Services &services() const { return *m_services; }
     void setServices(std::unique_ptr<Services> services);
 
+    // The hidden window that owns the run's fixed dialogs, as the system's
+    // dialogs have an owner: none of them gets a taskbar entry of its own,
+    // yet the switcher still reaches the one in front.
+    QWindow &dialogOwner();
+
 signals:
     void windowLoaded(const QString &name);
     void windowUnloaded(const QString &name);
@@ -73,6 +79,8 @@ private:
         Window::Factory factory;
         std::unique_ptr<Window> window;
     };
+    // Made before any dialog and destroyed after all of them.
+    std::unique_ptr<QWindow> m_dialogOwner;
     std::map<QString, Entry> m_windows;
     std::unique_ptr<Services> m_services;
     bool m_ending = false;
