@@ -156,8 +156,13 @@ QT_QPA_FONTDIR=$(winepath -w "$build/fonts")
 export QT_QPA_FONTDIR
 
 status=0
-# The Wine server stays up for the whole run instead of starting per test.
+# Wine's desktop belongs to the X server it was started on: none may be left
+# from an earlier run. The Wine server then stays up for the whole run.
+wineserver --kill 2>/dev/null || true
+# Wine's services start with the first program and keep its output open:
+# they start here, not in a test, whose end CTest would wait for.
 bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
+    wine cmd /c exit </dev/null >/dev/null 2>&1 &&
     ctest --test-dir "$0" --output-on-failure --timeout 300 -j "$1" "${@:2}"' \
     "$build" "$jobs" "$@" || status=$?
 wineserver --kill || true

@@ -8,7 +8,12 @@ set -euo pipefail
 
 cpack=$1 build=$2 closemenu=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+program=
+cleanup() {
+    [[ -z "$program" ]] || kill "$program" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
     echo "installer: $*" >&2
     exit 1
@@ -18,6 +23,12 @@ fail() {
 installer=$(ls "$build"/package/psytest-*-windows-x64.exe)
 unset WINEPATH
 drive=$WINEPREFIX/drive_c
+home="$drive/Program Files/psytest"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\psytest'
+# What a run that failed half-way left in the build's prefix goes first.
+rm -rf "$home" "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/心理測驗"
+wine reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+wine reg delete 'HKLM\Software\psytest' /f >/dev/null 2>&1 || true
 # What the prefix holds besides Wine's and the tests' passing files.
 snapshot() {
     find "$drive" -path "$drive/windows" -prune -o -path "$drive/users/*/Temp" -prune \
@@ -26,7 +37,6 @@ snapshot() {
 snapshot >"$work/before.txt"
 
 wine "$installer" /S
-home="$drive/Program Files/psytest"
 [[ -f "$home/psytest.exe" ]] || fail "nothing was installed in $home"
 [[ -f "$home/platforms/qwindows.dll" ]] || fail "the platform plugin was not installed"
 link=$(find "$drive" -path '*/Start Menu/Programs/*' -name '心理測驗.lnk' | head -n 1)
@@ -34,13 +44,14 @@ link=$(find "$drive" -path '*/Start Menu/Programs/*' -name '心理測驗.lnk' | 
 echo "installer: Start-menu entry ${link#"$drive"/}"
 # The entry's target: a shell link keeps the path as text.
 grep -qa 'psytest.exe' "$link" || fail "the Start-menu entry does not start psytest.exe"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\psytest' >/dev/null ||
+wine reg query "$uninstall_key" >/dev/null ||
     fail "no uninstall entry in the registry"
 
 wine "$home/psytest.exe" &
 program=$!
 wine "$closemenu" 60 || fail "the installed program showed no menu window"
 wait "$program" || fail "the installed program did not end well"
+program=
 
 # The uninstaller copies itself away and runs from there: wait for it.
 wine "$home/Uninstall.exe" /S
@@ -53,8 +64,9 @@ snapshot >"$work/after.txt"
 if ! diff "$work/before.txt" "$work/after.txt"; then
     fail "the uninstaller left the files above behind"
 fi
-if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\psytest' \
-    >/dev/null 2>&1; then
-    fail "the uninstall entry is still in the registry"
-fi
+for key in "$uninstall_key" 'HKLM\Software\psytest'; do
+    if wine reg query "$key" >/dev/null 2>&1; then
+        fail "$key is still in the registry"
+    fi
+done
 echo "installer: installed, started, uninstalled; nothing is left"

@@ -7,7 +7,12 @@ set -euo pipefail
 
 cpack=$1 build=$2 closemenu=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+program=
+cleanup() {
+    [[ -z "$program" ]] || kill "$program" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 (cd "$build" && "$cpack" -G ZIP -B "$build/package")
 zip=$(ls "$build"/package/psytest-*-windows-x64.zip)
@@ -24,6 +29,7 @@ program=$!
 status=0
 wine "$closemenu" 60 || status=$?
 wait "$program" || status=$?
+program=
 ((status == 0)) || {
     echo "zip: the unpacked program did not show its menu and end" >&2
     tail -n 20 "$work/loaddll.log" >&2
