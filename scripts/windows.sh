@@ -133,8 +133,11 @@ runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.d
 winpthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w "$winpthread")"
 export WINEPATH
-if [[ ! -f "$WINEPREFIX/.psytest" ]]; then
+# Made again when its settings below change.
+prefix_version=2
+if [[ "$(cat "$WINEPREFIX/.psytest" 2>/dev/null)" != "$prefix_version" ]]; then
     say "making the Wine prefix $WINEPREFIX"
+    wineserver --kill 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     wineboot --init
     # Qt Test writes to stderr only when told to, stderr being no console here.
@@ -142,8 +145,13 @@ if [[ ! -f "$WINEPREFIX/.psytest" ]]; then
     # Windows in a desktop of Wine's own, where focus and placing are Windows'.
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024 /f
+    # Captions are drawn in Tahoma, which has no Chinese: Windows links a
+    # Chinese face to it, and so does this prefix.
+    cjk=$(fc-match -f '%{file}' 'Noto Sans CJK TC:lang=zh-tw')
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v Tahoma /t REG_MULTI_SZ /d "${cjk##*/},Noto Sans CJK TC" /f
     wineserver --wait
-    touch "$WINEPREFIX/.psytest"
+    echo "$prefix_version" >"$WINEPREFIX/.psytest"
 fi
 
 # ---- The tests, under Wine and one X server ---------------------------------
