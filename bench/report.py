@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes docs/performance.md from the results that scripts/bench.sh gathered.
 
-Usage: report.py RESULTS_DIR FINDINGS_MD OUTPUT [--section NAME]
+Usage: report.py RESULTS_DIR FINDINGS_MD OUTPUT [--section NAME [--platform KEY=LABEL...]]
 
 Without --section it writes OUTPUT's main part and keeps the sections at its end.
 With it, the results are another system's (NAME, e.g. debian13): they replace that
-section only, or are appended as one.
+section only, or are appended as one; --platform names its platforms instead of
+xcb and offscreen (Wine's: scripts/windows.sh --bench).
 
 RESULTS_DIR holds, per platform P (xcb, offscreen):
   P-startup-N.json    hyperfine runs of the floor's and the program's start-up, round N
@@ -152,8 +153,9 @@ def section(results, machine, findings, name):
     emit("")
     emit(
         f"The same benchmarks inside {machine.get('os', name)} ({machine.get('qt', 'Qt unknown')},"
-        f" {machine.get('compiler', 'compiler unknown')}), in a chroot (`scripts/test-debian13.sh"
-        " --bench`), held to the same bound. Its machine is not necessarily the one above, so"
+        f" {machine.get('compiler', 'compiler unknown')}),"
+        f" {machine.get('how', 'in a chroot (`scripts/test-debian13.sh --bench`)')},"
+        " held to the same bound. Its machine is not necessarily the one above, so"
         " the ratios compare, not the times."
     )
     emit("")
@@ -171,7 +173,10 @@ def main():
     arguments.add_argument("findings", type=pathlib.Path)
     arguments.add_argument("output", type=pathlib.Path)
     arguments.add_argument("--section")
+    arguments.add_argument("--platform", action="append", default=[])
     options = arguments.parse_args()
+    if options.platform:
+        PLATFORMS[:] = [tuple(p.split("=", 1)) for p in options.platform]
     results = options.results
     findings = options.findings.read_text().strip()
     machine = dict(

@@ -17,9 +17,12 @@ build=build-bench
 # One platform's measurements, into $results; the CPU to pin to is $cpu.
 measure() {
     local platform=$1 results=$2 cpu=$3 rounds=$4 trips=$5
-    local floor=$build/bench/psytest_floor ours=$build/bench/psytest_bench
+    # Elsewhere (Wine): the programs, what runs them, and the platform's options.
+    local floor=${BENCH_FLOOR:-$build/bench/psytest_floor} ours=${BENCH_OURS:-$build/bench/psytest_bench}
+    local runner=${BENCH_RUNNER:-}
     local pin=(taskset -c "$cpu")
-    export QT_QPA_PLATFORM=$platform
+    local start=("${pin[@]}" ${runner:+"$runner"})
+    export QT_QPA_PLATFORM=${BENCH_QPA_PLATFORM:-$platform}
 
     # Start-ups fall into a fast and a slow mode (under Xvfb about 55 and 80 ms), in
     # spells; many short rounds spread the spells over both sides.
@@ -27,25 +30,25 @@ measure() {
     for ((round = 1; round <= 20; round++)); do
         "${pin[@]}" hyperfine --shell=none --style basic --warmup 1 --runs 5 \
             --export-json "$results/$platform-startup-$round.json" \
-            "$floor startup" "$ours startup"
+            "${runner:+$runner }$floor startup" "${runner:+$runner }$ours startup"
     done
     for ((run = 1; run <= 10; run++)); do
-        "${pin[@]}" "$floor" startup >>"$results/$platform-menu-floor.txt"
-        "${pin[@]}" "$ours" startup >>"$results/$platform-menu-psytest.txt"
+        "${start[@]}" "$floor" startup >>"$results/$platform-menu-floor.txt"
+        "${start[@]}" "$ours" startup >>"$results/$platform-menu-psytest.txt"
     done
 
     echo "bench: $platform: switching to test C and back, $rounds rounds of $trips round trips"
     for ((round = 1; round <= rounds; round++)); do
-        "${pin[@]}" "$floor" switch "$trips" >"$results/$platform-switch-floor-$round.txt"
-        "${pin[@]}" "$ours" switch "$trips" Form4 >"$results/$platform-switch-psytest-$round.txt"
+        "${start[@]}" "$floor" switch "$trips" >"$results/$platform-switch-floor-$round.txt"
+        "${start[@]}" "$ours" switch "$trips" Form4 >"$results/$platform-switch-psytest-$round.txt"
     done
 
     echo "bench: $platform: $((trips * 10)) open-close cycles of test C"
-    "${pin[@]}" "$floor" switch $((trips * 10)) >"$results/$platform-cycles-floor.txt"
-    "${pin[@]}" "$ours" switch $((trips * 10)) Form4 >"$results/$platform-cycles-psytest.txt"
+    "${start[@]}" "$floor" switch $((trips * 10)) >"$results/$platform-cycles-floor.txt"
+    "${start[@]}" "$ours" switch $((trips * 10)) Form4 >"$results/$platform-cycles-psytest.txt"
 
     echo "bench: $platform: $trips round trips to every test window"
-    "${pin[@]}" "$ours" switch "$trips" >"$results/$platform-every-psytest.txt"
+    "${start[@]}" "$ours" switch "$trips" >"$results/$platform-every-psytest.txt"
 }
 
 if [[ "${1:-}" == --measure ]]; then
