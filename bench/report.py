@@ -133,8 +133,8 @@ def machine_list(machine, emit):
         emit(f"- {label}: {machine.get(key, 'unknown')}")
 
 
-def section_marker(name):
-    return f"<!-- section {name}: written by scripts/bench.sh with BENCH_SECTION={name} -->"
+def section_marker(name, writer=None):
+    return f"<!-- section {name}: written by {writer or f'scripts/bench.sh with BENCH_SECTION={name}'} -->"
 
 
 def split_sections(text):
@@ -147,7 +147,7 @@ def split_sections(text):
 
 
 def section(results, machine, findings, name):
-    out = [section_marker(name)]
+    out = [section_marker(name, machine.get("writer"))]
     emit = out.append
     emit(f"## Measured in {machine.get('os', name)}")
     emit("")

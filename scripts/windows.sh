@@ -8,9 +8,13 @@
 # not writable), under a name made of the qtbase version and a digest of the
 # configure options. It is built again whenever that directory is missing.
 #
-# Usage: windows.sh [--qt-only] [CTEST_ARGUMENT...]
+# Usage: windows.sh [--qt-only | --bench] [CTEST_ARGUMENT...]
 #        --qt-only  only make sure the cached Qt is there
+#        --bench    instead of the tests, scripts/bench.sh's measurements under
+#                   Wine, into docs/performance.md's Wine section
 # Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
+#              BENCH_CPU, BENCH_ROUNDS, BENCH_TRIPS  for --bench (default: the
+#              last CPU, 4 rounds, 300 round trips)
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -24,9 +28,12 @@ die() {
     exit 1
 }
 
-qt_only=
+qt_only= bench=
 if [[ "${1:-}" == --qt-only ]]; then
     qt_only=1
+    shift
+elif [[ "${1:-}" == --bench ]]; then
+    bench=1
     shift
 fi
 
@@ -134,7 +141,7 @@ winpthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthr
 WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w "$winpthread")"
 export WINEPATH
 # Made again when its settings below change.
-prefix_version=2
+prefix_version=3
 if [[ "$(cat "$WINEPREFIX/.psytest" 2>/dev/null)" != "$prefix_version" ]]; then
     say "making the Wine prefix $WINEPREFIX"
     wineserver --kill 2>/dev/null || true
@@ -145,6 +152,9 @@ if [[ "$(cat "$WINEPREFIX/.psytest" 2>/dev/null)" != "$prefix_version" ]]; then
     # Windows in a desktop of Wine's own, where focus and placing are Windows'.
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024 /f
+    # Wine draws captions in its Tahoma and their buttons with glyphs of its
+    # Marlett, which Debian's Wine does not find where fonts-wine puts them.
+    cp /usr/share/wine/fonts/{marlett,tahoma,tahomabd}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     # Captions are drawn in Tahoma, which has no Chinese: Windows links a
     # Chinese face to it, and so does this prefix.
     cjk=$(fc-match -f '%{file}' 'Noto Sans CJK TC:lang=zh-tw')
@@ -152,6 +162,51 @@ if [[ "$(cat "$WINEPREFIX/.psytest" 2>/dev/null)" != "$prefix_version" ]]; then
         /v Tahoma /t REG_MULTI_SZ /d "${cjk##*/},Noto Sans CJK TC" /f
     wineserver --wait
     echo "$prefix_version" >"$WINEPREFIX/.psytest"
+fi
+
+# ---- Or the benchmarks, under Wine ------------------------------------------
+
+bench_under_wine() {
+    bash scripts/install-packages.sh windows hyperfine util-linux
+    local results cores cpu rounds=${BENCH_ROUNDS:-4} trips=${BENCH_TRIPS:-300}
+    results=$(mktemp -d)
+    trap 'rm -rf "$results"' RETURN
+    cores=$(nproc)
+    cpu=${BENCH_CPU:-$((cores - 1))}
+    {
+        echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+        echo "cpu: $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+        echo "cores: $cores"
+        echo "memory: $(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
+        echo "os: $(wine --version) on $(. /etc/os-release && echo "$PRETTY_NAME")"
+        echo "kernel: $(uname -r)"
+        echo "build: Release ($build), cross-built with mingw-w64"
+        echo "hyperfine: $(hyperfine --version)"
+        echo "pinning: benchmarks on CPU $cpu (taskset); Wine's server and Xvfb not pinned"
+        echo "load: $(cut -d ' ' -f 1-3 /proc/loadavg) (1, 5, 15 min) at the start, other work included"
+        echo "trips: $trips"
+        echo "writer: scripts/windows.sh --bench"
+        echo "how: run under Wine on the windows platform in Wine's own desktop" \
+            "(\`scripts/windows.sh --bench\`): Wine, not Windows"
+    } >"$results/machine.txt"
+    wineserver --kill 2>/dev/null || true
+    # Both sides draw text as the program does on Windows.
+    BENCH_RUNNER=$source/tests/wine/run.sh BENCH_FLOOR=$build/psytest_floor.exe \
+        BENCH_OURS=$build/psytest_bench.exe BENCH_QPA_PLATFORM=windows:fontengine=freetype \
+        bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
+            wine cmd /c exit </dev/null >/dev/null 2>&1 &&
+            bash scripts/bench.sh --measure windows "$@"' \
+        bench "$results" "$cpu" "$rounds" "$trips"
+    wineserver --kill || true
+    sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/windows-cycles-psytest.txt" \
+        | tr -d '\r' >>"$results/machine.txt"
+    python3 bench/report.py "$results" bench/findings-wine.md docs/performance.md \
+        --section wine --platform "windows=Wine (windows platform)"
+    say "wrote docs/performance.md's Wine section"
+}
+if [[ -n "$bench" ]]; then
+    bench_under_wine
+    exit
 fi
 
 # ---- The tests, under Wine and one X server ---------------------------------
