@@ -141,7 +141,7 @@ winpthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthr
 WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w "$winpthread")"
 export WINEPATH
 # Made again when its settings below change.
-prefix_version=3
+prefix_version=4
 if [[ "$(cat "$WINEPREFIX/.psytest" 2>/dev/null)" != "$prefix_version" ]]; then
     say "making the Wine prefix $WINEPREFIX"
     wineserver --kill 2>/dev/null || true
@@ -152,9 +152,9 @@ if [[ "$(cat "$WINEPREFIX/.psytest" 2>/dev/null)" != "$prefix_version" ]]; then
     # Windows in a desktop of Wine's own, where focus and placing are Windows'.
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024 /f
-    # Wine draws captions in its Tahoma and their buttons with glyphs of its
-    # Marlett, which Debian's Wine does not find where fonts-wine puts them.
-    cp /usr/share/wine/fonts/{marlett,tahoma,tahomabd}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Wine draws the caption buttons with glyphs of its Marlett face, which
+    # Debian's Wine does not find where fonts-wine puts it.
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     # Captions are drawn in Tahoma, which has no Chinese: Windows links a
     # Chinese face to it, and so does this prefix.
     cjk=$(fc-match -f '%{file}' 'Noto Sans CJK TC:lang=zh-tw')
