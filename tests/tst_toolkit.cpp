@@ -77,7 +77,7 @@ protected:
         // Leaving: open the other window, unload this one from its own handler, go on.
         on(command(u"Command1"), &tk::CommandButton::clicked, [this] {
             tk::Window *other = program().window(u"Other");
-            other->setEnabled(true);
+            other->load();
             window().unload();
             other->show();
             label(u"Label1")->setCaption(QStringLiteral("still here"));
@@ -116,7 +116,7 @@ private:
     tk::Form *probe() const { return m_program->window(u"Probe")->form(); }
     tk::Form *loadProbe()
     {
-        m_program->window(u"Probe")->setEnabled(true);
+        m_program->window(u"Probe")->load();
         m_program->window(u"Probe")->show();
         if (!QTest::qWaitForWindowActive(probe()->widget()))
             qWarning("the probe window did not become active");
@@ -162,17 +162,17 @@ private slots:
         QCOMPARE(m_program->window(u"Nowhere"), nullptr);
     }
 
-    void enablingLoadsHiddenAndRaisesLoadInside()
+    void loadingLoadsHiddenAndRaisesLoadInside()
     {
         tk::Window *window = m_program->window(u"Probe");
         QSignalSpy loaded(m_program.get(), &tk::Program::windowLoaded);
-        window->setEnabled(true);
+        window->load();
         QCOMPARE(Probe::loads, 1); // within the call
         QVERIFY(!Probe::visibleDuringLoad);
         QVERIFY(window->isLoaded());
         QVERIFY(!window->isVisible());
         QCOMPARE(loaded.count(), 1);
-        window->setEnabled(true); // already loaded: nothing new
+        window->load(); // already loaded: nothing new
         QCOMPARE(Probe::loads, 1);
         QCOMPARE(Probe::instances, 1);
 
@@ -209,7 +209,7 @@ private slots:
     {
         tk::Form *form = loadProbe();
         tk::OptionButton *option = form->option(u"Option1");
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         m_program->window(u"Probe")->unload();
         emit option->clicked(true); // as if an event were still on its way
         QCOMPARE(Probe::optionClicks, 0);
@@ -221,7 +221,7 @@ private slots:
         click(first->option(u"Option1"));
         QCOMPARE(static_cast<Probe *>(first)->answers, 1);
         first->label(u"Label1")->setCaption(QStringLiteral("changed"));
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         m_program->window(u"Probe")->unload();
         Run::flushDeletes();
 
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(ended.count(), 1);
         QVERIFY(m_program->hasEnded());
         // Nothing loads once the run is over.
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         QVERIFY(!m_program->window(u"Other")->isLoaded());
         QCOMPARE(ended.count(), 1);
     }
@@ -250,7 +250,7 @@ private slots:
     void endingUnloadsEverythingAtOnce()
     {
         loadProbe();
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         QSignalSpy ended(m_program.get(), &tk::Program::ended);
         m_program->end();
         QCOMPARE(ended.count(), 1);

@@ -226,7 +226,7 @@ Loaded loadAll()
     shell::addWindows(*loaded.program);
     for (const QString &name : loaded.program->windowNames()) {
         tk::Window *window = loaded.program->window(name);
-        window->setEnabled(true);
+        window->load();
         loaded.forms.append(window->form());
     }
     return loaded;

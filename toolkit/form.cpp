@@ -259,13 +259,8 @@ bool Window::isVisible() const
     return m_form && m_form->widget()->isVisible();
 }
 
-void Window::setEnabled(bool enabled)
+void Window::load()
 {
-    if (!enabled) {
-        if (m_form)
-            m_form->widget()->setEnabled(false);
-        return;
-    }
     if (m_program.hasEnded())
         return;
     if (!m_form) {
@@ -278,7 +273,6 @@ void Window::setEnabled(bool enabled)
         m_form->onLoad();
         m_program.noteLoaded(*this);
     }
-    m_form->widget()->setEnabled(true);
 }
 
 void Window::show()
@@ -286,7 +280,7 @@ void Window::show()
     if (m_program.hasEnded())
         return;
     const bool fresh = !m_form || !m_form->m_shown;
-    setEnabled(true);
+    load();
     if (!m_form)
         return;
     FormWidget *widget = m_form->widget();

@@ -152,8 +152,9 @@ public:
     Form *form() const { return m_form; }
     bool isVisible() const;
 
-    // true loads an unloaded window (hidden) and raises its Load.
-    void setEnabled(bool enabled);
+    // Loads an unloaded window (hidden) and raises its Load; a loaded one
+    // stays as it is.
+    void load();
     // Modeless: shows and activates the window, returns at once.
     void show();
     // Destroys the loaded window; its running handler may carry on.

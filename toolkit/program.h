@@ -53,7 +53,6 @@ public:
     int visibleCount() const;
 
     Services &services() const { return *m_services; }
-    void setServices(std::unique_ptr<Services> services);
 
 signals:
     void windowLoaded(const QString &name);
