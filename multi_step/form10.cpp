@@ -19,13 +19,12 @@ constexpr Successor type(int number)
 }
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2400, 4080, 975, 375, tk::DefaultColour, tk::DefaultFont, 0},
-    {ControlKind::Label, u"Label1", u"", {}, 240, 360, 5415, 615, PoseColour, TestFont, 1},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 2040, 5415, 1935, AnswerColour, TestFont, 2},
-    {ControlKind::OptionButton, u"Option1", u"", {}, 360, 1080, 5295, 375, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::OptionButton, u"Option2", u"", {}, 360, 1560, 5295, 375, tk::DefaultColour, tk::DefaultFont, 4},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2400, .top = 4080, .width = 975, .height = 375, .tabIndex = 0},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 360, .width = 5415, .height = 615, .foreColour = PoseColour, .font = TestFont, .tabIndex = 1},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 2040, .width = 5415, .height = 1935, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .left = 360, .top = 1080, .width = 5295, .height = 375, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .left = 360, .top = 1560, .width = 5295, .height = 375, .tabIndex = 4},
 };
 
 constexpr tk::WindowDesign Design{

@@ -13,16 +13,15 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5295, 255, PoseColour, TestFont, 0},
-    {ControlKind::Label, u"Label2", u"", {}, 1080, 600, 3015, 255, PoseColour, TestFont, 2},
-    {ControlKind::TextBox, u"Text1", u"第一組的喜愛順序", {}, 2160, 960, 975, 285, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Label, u"Label4", u"", {}, 240, 1320, 5295, 375, AnswerColour, TestFont, 6},
-    {ControlKind::Label, u"Label3", u"", {}, 1080, 1800, 3255, 255, PoseColour, TestFont, 5},
-    {ControlKind::TextBox, u"Text2", u"第二組的喜愛順序", {}, 2160, 2160, 975, 285, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::Label, u"Label5", u"", {}, 240, 2520, 5295, 375, AnswerColour, TestFont, 7},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2160, 3000, 975, 375, tk::DefaultColour, tk::DefaultFont, 4},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 5295, .height = 255, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 1080, .top = 600, .width = 3015, .height = 255, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::TextBox, .name = u"Text1", .caption = u"第一組的喜愛順序", .left = 2160, .top = 960, .width = 975, .height = 285, .tabIndex = 1},
+    {.kind = ControlKind::Label, .name = u"Label4", .left = 240, .top = 1320, .width = 5295, .height = 375, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 6},
+    {.kind = ControlKind::Label, .name = u"Label3", .left = 1080, .top = 1800, .width = 3255, .height = 255, .foreColour = PoseColour, .font = TestFont, .tabIndex = 5},
+    {.kind = ControlKind::TextBox, .name = u"Text2", .caption = u"第二組的喜愛順序", .left = 2160, .top = 2160, .width = 975, .height = 285, .tabIndex = 3},
+    {.kind = ControlKind::Label, .name = u"Label5", .left = 240, .top = 2520, .width = 5295, .height = 375, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 7},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2160, .top = 3000, .width = 975, .height = 375, .tabIndex = 4},
 };
 
 constexpr tk::WindowDesign Design{

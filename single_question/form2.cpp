@@ -9,12 +9,11 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5415, 1215, PoseColour, TestFont, 0},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2400, 4560, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::ListBox, u"list1", u"要帶出國的東西", {}, 1800, 1560, 2415, 1620, tk::DefaultColour, tk::DefaultFont, 2},
-    {ControlKind::Label, u"Label2", u"", {}, 360, 3360, 5325, 1095, AnswerColour, TestFont, 3},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 5415, .height = 1215, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2400, .top = 4560, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::ListBox, .name = u"list1", .caption = u"要帶出國的東西", .left = 1800, .top = 1560, .width = 2415, .height = 1620, .tabIndex = 2},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 360, .top = 3360, .width = 5325, .height = 1095, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 3},
 };
 
 constexpr tk::WindowDesign Design{

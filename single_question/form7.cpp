@@ -9,19 +9,18 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 6255, 735, PoseColour, TestFont, 0},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 3000, 5280, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 1080, 6255, 615, PoseColour, TestFont, 2},
-    {ControlKind::Frame, u"Frame1", u"它說了什麼?", {}, 1080, 1800, 4215, 1935, PoseColour, TestFont, 3},
-    {ControlKind::Label, u"Label3", u"", {}, 240, 3840, 6255, 1335, AnswerColour, TestFont, 4},
-    {ControlKind::OptionButton, u"Option1", u"a:這一帶有很多鯊魚，要小心喔！", u"Frame1", 240, 360, 2895, 195, tk::DefaultColour, tk::DefaultFont, 5},
-    {ControlKind::OptionButton, u"Option2", u"b:海底有好多寶藏喔！", u"Frame1", 240, 600, 2055, 255, tk::DefaultColour, tk::DefaultFont, 6},
-    {ControlKind::OptionButton, u"Option3", u"c:我說的這些全是道聽塗說的喔！", u"Frame1", 240, 840, 3015, 255, tk::DefaultColour, tk::DefaultFont, 7},
-    {ControlKind::OptionButton, u"Option4", u"d:前面有一片美麗的珊瑚礁", u"Frame1", 240, 1080, 2415, 255, tk::DefaultColour, tk::DefaultFont, 8},
-    {ControlKind::OptionButton, u"Option5", u"e:妳別太驚訝，我其實是被魔法變成海豚的！", u"Frame1", 240, 1320, 3855, 255, tk::DefaultColour, tk::DefaultFont, 9},
-    {ControlKind::OptionButton, u"Option6", u"f:不好意思，請問現在幾點？", u"Frame1", 240, 1560, 2535, 255, tk::DefaultColour, tk::DefaultFont, 10},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 6255, .height = 735, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 3000, .top = 5280, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 1080, .width = 6255, .height = 615, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"它說了什麼?", .left = 1080, .top = 1800, .width = 4215, .height = 1935, .foreColour = PoseColour, .font = TestFont, .tabIndex = 3},
+    {.kind = ControlKind::Label, .name = u"Label3", .left = 240, .top = 3840, .width = 6255, .height = 1335, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"a:這一帶有很多鯊魚，要小心喔！", .container = u"Frame1", .left = 240, .top = 360, .width = 2895, .height = 195, .tabIndex = 5},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"b:海底有好多寶藏喔！", .container = u"Frame1", .left = 240, .top = 600, .width = 2055, .height = 255, .tabIndex = 6},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"c:我說的這些全是道聽塗說的喔！", .container = u"Frame1", .left = 240, .top = 840, .width = 3015, .height = 255, .tabIndex = 7},
+    {.kind = ControlKind::OptionButton, .name = u"Option4", .caption = u"d:前面有一片美麗的珊瑚礁", .container = u"Frame1", .left = 240, .top = 1080, .width = 2415, .height = 255, .tabIndex = 8},
+    {.kind = ControlKind::OptionButton, .name = u"Option5", .caption = u"e:妳別太驚訝，我其實是被魔法變成海豚的！", .container = u"Frame1", .left = 240, .top = 1320, .width = 3855, .height = 255, .tabIndex = 9},
+    {.kind = ControlKind::OptionButton, .name = u"Option6", .caption = u"f:不好意思，請問現在幾點？", .container = u"Frame1", .left = 240, .top = 1560, .width = 2535, .height = 255, .tabIndex = 10},
 };
 
 constexpr tk::WindowDesign Design{

@@ -20,14 +20,14 @@ namespace {
 
 // clang-format off
 constexpr tk::ControlDesign ProbeControls[] = {
-    {ControlKind::Label, u"Label1", u"opening", {}, 150, 150, 1500, 390, 0x000040C0u, {9.75}, 0},
-    {ControlKind::CommandButton, u"Command1", u"Leave", {}, 150, 600, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Frame, u"Frame1", u"Group", {}, 1800, 150, 2400, 1200, tk::SystemHighlight, {9.75}, 2},
-    {ControlKind::OptionButton, u"Option1", u"one", u"Frame1", 150, 300, 1200, 255, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::OptionButton, u"Option2", u"two", u"Frame1", 150, 600, 1200, 255, tk::DefaultColour, tk::DefaultFont, 4},
-    {ControlKind::OptionButton, u"Option3", u"three", {}, 150, 1200, 1500, 255, tk::DefaultColour, tk::DefaultFont, 5},
-    {ControlKind::ListBox, u"list1", u"Things", {}, 4500, 150, 1500, 1200, tk::DefaultColour, tk::DefaultFont, 6},
-    {ControlKind::TextBox, u"Text1", u"Order", {}, 4500, 1500, 975, 285, tk::DefaultColour, tk::DefaultFont, 7},
+    {.kind = ControlKind::Label, .name = u"Label1", .caption = u"opening", .left = 150, .top = 150, .width = 1500, .height = 390, .foreColour = 0x000040C0u, .font = {9.75}, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = u"Leave", .left = 150, .top = 600, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"Group", .left = 1800, .top = 150, .width = 2400, .height = 1200, .foreColour = tk::SystemHighlight, .font = {9.75}, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"one", .container = u"Frame1", .left = 150, .top = 300, .width = 1200, .height = 255, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"two", .container = u"Frame1", .left = 150, .top = 600, .width = 1200, .height = 255, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"three", .left = 150, .top = 1200, .width = 1500, .height = 255, .tabIndex = 5},
+    {.kind = ControlKind::ListBox, .name = u"list1", .caption = u"Things", .left = 4500, .top = 150, .width = 1500, .height = 1200, .tabIndex = 6},
+    {.kind = ControlKind::TextBox, .name = u"Text1", .caption = u"Order", .left = 4500, .top = 1500, .width = 975, .height = 285, .tabIndex = 7},
 };
 
 constexpr tk::WindowDesign ProbeDesign{

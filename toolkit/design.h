@@ -23,21 +23,22 @@ inline constexpr Font DefaultFont {};
 
 enum class ControlKind { Label, OptionButton, CommandButton, ListBox, TextBox, Frame };
 
-// One line of a window's design table. Positions and sizes are in twips,
-// relative to the window's client area or to the containing frame.
+// One line of a window's design table, written with its fields named in
+// this order. Positions and sizes are in twips, relative to the window's
+// client area or to the containing frame.
 struct ControlDesign
 {
     ControlKind kind;
-    QStringView name;
-    QStringView caption;   // for text and list boxes: their accessible name
-    QStringView container; // empty: the window itself
-    int left;
-    int top;
-    int width;
-    int height;
+    QStringView name {};
+    QStringView caption {};   // for text and list boxes: their accessible name
+    QStringView container {}; // empty: the window itself
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
     Colour foreColour = DefaultColour;
     Font font = DefaultFont;
-    int tabIndex = -1;
+    int tabIndex = -1; // -1: not in the keyboard order
 };
 
 enum class BorderStyle {
