@@ -27,6 +27,10 @@ constexpr tk::ControlDesign Controls[] = {
     {.kind = ControlKind::OptionButton, .name = u"Option2", .left = 360, .top = 1560, .width = 5295, .height = 375, .tabIndex = 4},
 };
 
+constexpr auto QuestionLabel = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto TypeLabel = tk::control<tk::Label>(Controls, u"Label2");
+constexpr auto Answers = tk::numbered<tk::OptionButton, 2>(Controls, u"Option");
+
 constexpr tk::WindowDesign Design{
     Form10::Name, u"測驗你的性格", 2475, 2190, 5910, 4620, shell::TestBorder, Controls,
 };
@@ -122,7 +126,7 @@ const FlowQuestion &questionNumber(int number)
 } // namespace
 
 Form10::Form10(tk::Program &program)
-    : shell::TestWindow(program, Design)
+    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
 {
 }
 
@@ -130,20 +134,17 @@ QList<tk::ShownText> Form10::shownTexts() const
 {
     QList<tk::ShownText> texts;
     for (const FlowQuestion &row : flowchart) {
-        texts.append({QStringLiteral("Label1"), row.text.toString()});
-        for (int index = 0; index < 2; ++index)
-            texts.append(
-                {tk::numbered(u"Option", index + 1), row.answers[index].caption.toString()});
+        texts += textsOf(QuestionLabel, {&row.text, 1});
+        for (std::size_t index = 0; index < Answers.size(); ++index)
+            texts += textsOf(Answers[index], {&row.answers[index].caption, 1});
     }
-    return texts + textsOf(u"Label2", personalityTypes);
+    return texts + textsOf(TypeLabel, personalityTypes);
 }
 
 void Form10::bindTest()
 {
-    for (int index = 0; index < 2; ++index) {
-        on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
-            [this, index] { answer(index); });
-    }
+    for (int index = 0; index < int(Answers.size()); ++index)
+        on(control(Answers[index]), &tk::OptionButton::clicked, [this, index] { answer(index); });
 }
 
 void Form10::onLoad()
@@ -167,11 +168,11 @@ void Form10::answer(int index)
     }
     // The end: the last question and the chosen answer stay on screen.
     const QString analysis = personalityTypes[next.number - 1].toString();
-    label(u"Label2")->setCaption(analysis);
+    control(TypeLabel)->setCaption(analysis);
     tell(analysis);
     // The second first, so that the focus leaves the options in one move.
-    option(u"Option2")->setEnabled(false);
-    option(u"Option1")->setEnabled(false);
+    control(Answers[1])->setEnabled(false);
+    control(Answers[0])->setEnabled(false);
 }
 
 // Both answers start unselected under every question, so that choosing the
@@ -179,10 +180,10 @@ void Form10::answer(int index)
 void Form10::showQuestion()
 {
     const FlowQuestion &row = questionNumber(m_question);
-    label(u"Label1")->setCaption(row.text.toString());
+    control(QuestionLabel)->setCaption(row.text.toString());
     widget()->setOptionGroupName(row.text.toString());
-    for (int index = 0; index < 2; ++index) {
-        tk::OptionButton *answer = option(tk::numbered(u"Option", index + 1));
+    for (std::size_t index = 0; index < Answers.size(); ++index) {
+        tk::OptionButton *answer = control(Answers[index]);
         answer->setCaption(row.answers[index].caption.toString());
         answer->setValue(false);
     }

@@ -113,17 +113,20 @@ constexpr Step Steps[] = {
 
 static_assert(wellFormed(Design, Steps));
 
+constexpr auto Options = tk::numbered<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
+
 } // namespace
 
 const StepTestData form11{
-    Design,
-    {},
-    {},
-    u"Label1",
-    u"Label2",
-    HeadingShown::WithQuestion,
-    u"Label3",
-    Steps,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .questionLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .headingLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .headingShown = HeadingShown::WithQuestion,
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .options = Options,
+    .continueButton = tk::control<tk::CommandButton>(Controls, u"Command2"),
+    .steps = Steps,
 };
 
 // clang-format on

@@ -77,17 +77,22 @@ constexpr Step Steps[] = {
 
 static_assert(wellFormed(Design, Steps));
 
+constexpr auto Options = tk::numbered<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
+
 } // namespace
 
 const StepTestData form9{
-    Design,
-    u"Label1",
-    u"＊想知道你對愛情的態度嗎？請回答以下幾個問題！＊",
-    u"Label2",
-    u"Label3",
-    HeadingShown::WithAnswer,
-    u"Label4",
-    Steps,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"＊想知道你對愛情的態度嗎？請回答以下幾個問題！＊",
+    .questionLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .headingLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .headingShown = HeadingShown::WithAnswer,
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label4"),
+    .options = Options,
+    .continueButton = tk::control<tk::CommandButton>(Controls, u"Command2"),
+    .steps = Steps,
 };
 
 // clang-format on

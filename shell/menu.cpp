@@ -72,6 +72,14 @@ constexpr tk::ControlDesign Controls[] = {
     {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = u"關閉", .left = 5280, .top = 5040, .width = 615, .height = 375, .font = Plain, .tabIndex = 10},
 };
 
+constexpr auto Greeting = tk::control<tk::Label>(Controls, u"Label1");
+// Option k opens TestWindows[k - 1]; Label k + 1 beside it says what that test is about.
+constexpr auto Letters = tk::numbered<tk::OptionButton, TestWindows.size()>(Controls, u"Option");
+constexpr auto Topics = tk::numbered<tk::Label, TestWindows.size()>(Controls, u"Label", 2);
+constexpr auto HomePageLabel = tk::control<tk::Label>(Controls, u"Label14");
+constexpr auto EmailLabel = tk::control<tk::Label>(Controls, u"Label15");
+constexpr auto Close = tk::control<tk::CommandButton>(Controls, u"Command1");
+
 constexpr tk::WindowDesign Design{
     MainMenu::Name, u"心理測驗", 2385, 1740, 6390, 5655, tk::BorderStyle::Sizable, Controls,
 };
@@ -113,14 +121,14 @@ QList<tk::ShownText> MainMenu::shownTexts() const
 
 void MainMenu::bindEvents()
 {
-    for (int index = 0; index < int(TestWindows.size()); ++index) {
-        on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
+    for (std::size_t index = 0; index < TestWindows.size(); ++index) {
+        on(control(Letters[index]), &tk::OptionButton::clicked,
             [this, index] { switchTo(*this, TestWindows[index]); });
     }
-    on(command(u"Command1"), &tk::CommandButton::clicked, [this] { program().end(); });
+    on(control(Close), &tk::CommandButton::clicked, [this] { program().end(); });
 
-    tk::Label *homePage = label(u"Label14");
-    tk::Label *email = label(u"Label15");
+    tk::Label *homePage = control(HomePageLabel);
+    tk::Label *email = control(EmailLabel);
     for (tk::Label *contact : {homePage, email}) {
         contact->setActivatable(true);
         contact->setCursor(Qt::PointingHandCursor);
@@ -132,12 +140,12 @@ void MainMenu::bindEvents()
 
 void MainMenu::onLoad()
 {
-    setIntroduction({label(u"Label1")->caption()});
-    for (int index = 0; index < int(TestWindows.size()); ++index) {
-        tk::OptionButton *letter = option(tk::numbered(u"Option", index + 1));
+    setIntroduction({control(Greeting)->caption()});
+    for (std::size_t index = 0; index < TestWindows.size(); ++index) {
+        tk::OptionButton *letter = control(Letters[index]);
         letter->setValue(false);
         // The label beside a letter says what its test is about.
-        letter->setAccessibleDescription(label(tk::numbered(u"Label", index + 2))->caption());
+        letter->setAccessibleDescription(control(Topics[index])->caption());
     }
 }
 

@@ -16,6 +16,10 @@ constexpr tk::ControlDesign Controls[] = {
     {.kind = ControlKind::Label, .name = u"Label2", .left = 360, .top = 3360, .width = 5325, .height = 1095, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 3},
 };
 
+constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto ItemList = tk::control<tk::ListBox>(Controls, u"list1");
+constexpr auto AnalysisLabel = tk::control<tk::Label>(Controls, u"Label2");
+
 constexpr tk::WindowDesign Design{
     Form2::Name, u"社交", 2670, 2325, 5940, 5175, shell::TestBorder, Controls,
 };
@@ -52,7 +56,7 @@ static_assert(std::size(Items) == std::size(Analyses));
 } // namespace
 
 Form2::Form2(tk::Program &program)
-    : shell::TestWindow(program, Design)
+    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
 {
 }
 
@@ -63,29 +67,29 @@ std::span<const QStringView> Form2::analyses()
 
 QList<tk::ShownText> Form2::shownTexts() const
 {
-    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"list1", Items)
-        + textsOf(u"Label2", Analyses);
+    return textsOf(IntroLabel, {&Intro, 1}) + textsOf(ItemList, Items)
+        + textsOf(AnalysisLabel, Analyses);
 }
 
 void Form2::bindTest()
 {
-    tk::ListBox *items = list(u"list1");
+    tk::ListBox *items = control(ItemList);
     on(items, &tk::ListBox::clicked, [this, items] {
         const int slot = items->listIndex();
         // With nothing selected there is nothing to analyse.
         if (slot < 0 || slot >= int(std::size(Analyses)))
             return;
         const QString analysis = Analyses[slot].toString();
-        label(u"Label2")->setCaption(analysis);
+        control(AnalysisLabel)->setCaption(analysis);
         tell(analysis);
     });
 }
 
 void Form2::onLoad()
 {
-    label(u"Label1")->setCaption(Intro.toString());
+    control(IntroLabel)->setCaption(Intro.toString());
     setIntroduction({Intro.toString()});
-    tk::ListBox *items = list(u"list1");
+    tk::ListBox *items = control(ItemList);
     for (QStringView item : Items)
         items->addItem(item.toString());
 }

@@ -25,20 +25,24 @@ constexpr tk::WindowDesign Design{
     Form3::Name, u"別人眼中的你", 2850, 2100, 5460, 4560, shell::TestBorder, Controls,
 };
 
+constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto AnalysisLabel = tk::control<tk::Label>(Controls, u"Label2");
+constexpr auto Options = tk::numbered<tk::OptionButton, 4>(Controls, u"Option");
+
 // What each option answers, and its score. The scores make the four pairs
 // add up to four different even numbers, and question one alone to an odd one.
 struct Answer
 {
-    QStringView option;
+    tk::Control<tk::OptionButton> option;
     int question; // 0 or 1
     double score;
 };
 
 constexpr Answer Answers[] = {
-    {u"Option1", 0, 1}, // 常看
-    {u"Option2", 0, 5}, // 不常看
-    {u"Option3", 1, 1}, // 常看
-    {u"Option4", 1, 3}, // 不常看
+    {Options[0], 0, 1}, // 常看
+    {Options[1], 0, 5}, // 不常看
+    {Options[2], 1, 1}, // 常看
+    {Options[3], 1, 3}, // 不常看
 };
 
 constexpr QStringView Intro =
@@ -60,7 +64,7 @@ constexpr QStringView Analyses[] = {
 } // namespace
 
 Form3::Form3(tk::Program &program)
-    : shell::TestWindow(program, Design)
+    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
 {
 }
 
@@ -71,22 +75,22 @@ std::span<const QStringView> Form3::analyses()
 
 QList<tk::ShownText> Form3::shownTexts() const
 {
-    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"Label2", Analyses);
+    return textsOf(IntroLabel, {&Intro, 1}) + textsOf(AnalysisLabel, Analyses);
 }
 
 void Form3::bindTest()
 {
     for (const Answer &answer : Answers) {
-        on(option(answer.option), &tk::OptionButton::clicked, [this, &answer] {
+        on(control(answer.option), &tk::OptionButton::clicked, [this, &answer] {
             m_scores[answer.question] = answer.score;
             if (answer.question == 0) {
-                option(u"Option3")->setEnabled(true);
-                option(u"Option4")->setEnabled(true);
+                control(Options[2])->setEnabled(true);
+                control(Options[3])->setEnabled(true);
             }
             const qsizetype slot = qRound(m_scores[0] + m_scores[1]);
             Q_ASSERT(slot >= 0 && slot < qsizetype(std::size(Analyses)));
             const QString analysis = Analyses[slot].toString();
-            label(u"Label2")->setCaption(analysis);
+            control(AnalysisLabel)->setCaption(analysis);
             tell(analysis);
         });
     }
@@ -94,11 +98,11 @@ void Form3::bindTest()
 
 void Form3::onLoad()
 {
-    label(u"Label1")->setCaption(Intro.toString());
+    control(IntroLabel)->setCaption(Intro.toString());
     setIntroduction({Intro.toString()});
     // Question two waits for question one.
-    option(u"Option3")->setEnabled(false);
-    option(u"Option4")->setEnabled(false);
+    control(Options[2])->setEnabled(false);
+    control(Options[3])->setEnabled(false);
 }
 
 } // namespace single_question

@@ -31,14 +31,20 @@ constexpr QStringView Analyses[] = {
     u"你習慣把煩惱存進心中的大水桶，等時機一到，才一股腦兒地向知心好友猛力傾瀉而出。這是巨蟹座、天蠍座、雙魚座不輕易倒苦水的特質。",
 };
 
+// Option1 to OptionN, one per analysis, and no other.
+constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
+
 } // namespace
 
 const ChoiceTestData form4{
-    Design,
-    u"每個人心裡都有些煩惱，總想找個出口一吐為快。當你心事滿溢時，會往哪裡倒苦水呢？來做個小測驗：想像今晚你夢見自己和一位迷人的異性躺在一起，你們兩人是在什麼地方呢？",
-    {},
-    u"Label2",
-    Analyses,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"每個人心裡都有些煩惱，總想找個出口一吐為快。當你心事滿溢時，會往哪裡倒苦水呢？來做個小測驗：想像今晚你夢見自己和一位迷人的異性躺在一起，你們兩人是在什麼地方呢？",
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .options = Options,
+    .analyses = Analyses,
 };
 
 // clang-format on

@@ -31,14 +31,20 @@ constexpr QStringView Analyses[] = {
     u"你會視對方的強弱來決定怎麼回應，面對強勢的人就乖乖聽從，軟弱的人卻怎麼也拿你沒轍。這是巨蟹座、獅子座、摩羯座吃硬不吃軟的特質。",
 };
 
+// Option1 to OptionN, one per analysis, and no other.
+constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
+
 } // namespace
 
 const ChoiceTestData form5{
-    Design,
-    u"當長輩或上司提出無理的要求，或是死守著老舊的做法不肯改變時，你會不顧後果地頂嘴嗎？來測驗看看：如果最近就能出國旅行，你會選擇去哪個國家呢？",
-    {},
-    u"Label2",
-    Analyses,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"當長輩或上司提出無理的要求，或是死守著老舊的做法不肯改變時，你會不顧後果地頂嘴嗎？來測驗看看：如果最近就能出國旅行，你會選擇去哪個國家呢？",
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .options = Options,
+    .analyses = Analyses,
 };
 
 // clang-format on

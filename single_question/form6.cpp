@@ -31,14 +31,20 @@ constexpr QStringView Analyses[] = {
     u"你的看法通常只能維持一小段時間，隨著時間過去，你可能又會抱持另一種想法。這是牡羊座、獅子座、射手座隨時間而改變的特質。",
 };
 
+// Option1 to OptionN, one per analysis, and no other.
+constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
+
 } // namespace
 
 const ChoiceTestData form6{
-    Design,
-    u"一旦有了自己的看法，你會輕易改變嗎？又能不能把道理說得前後一致、自圓其說呢？來測驗看看：在餐廳裡，你看到一位年輕男子不停地看手錶，你覺得他心裡在想什麼呢？",
-    {},
-    u"Label2",
-    Analyses,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"一旦有了自己的看法，你會輕易改變嗎？又能不能把道理說得前後一致、自圓其說呢？來測驗看看：在餐廳裡，你看到一位年輕男子不停地看手錶，你覺得他心裡在想什麼呢？",
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .options = Options,
+    .analyses = Analyses,
 };
 
 // clang-format on

@@ -36,14 +36,22 @@ constexpr QStringView Analyses[] = {
     u"選擇詢問時間的妳，其實很清楚自己的缺點在哪裡。妳的粗心大意多半是因為健忘，像是忘了和別人約好的碰面地點，或是下車時把包包遺忘在火車上等等。這些失誤給別人帶來的麻煩雖然要看情況而定，但比起妳自己蒙受的損失，其實還算是小的。建議妳平時就養成隨手做筆記的好習慣，把重要的事情記下來。",
 };
 
+// Option1 to OptionN, one per analysis, and no other.
+constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
+
 } // namespace
 
 const ChoiceTestData form7{
-    Design,
-    u"這是一個專為女性設計的直覺測驗，男性朋友也可以拿來當作參考。從妳為會說話的海豚挑選的那句話，就能看出妳一時粗心大意時，會給身邊的人帶來什麼樣的麻煩，也就是妳的粗心會困擾到誰。",
-    u"妳正悠閒地在南海上航行，忽然有一隻海豚從水裡冒出來，而且竟然像人一樣開口說話。牠說的哪一句話最會讓妳感到驚訝呢？",
-    u"Label3",
-    Analyses,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"這是一個專為女性設計的直覺測驗，男性朋友也可以拿來當作參考。從妳為會說話的海豚挑選的那句話，就能看出妳一時粗心大意時，會給身邊的人帶來什麼樣的麻煩，也就是妳的粗心會困擾到誰。",
+    .questionLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .question = u"妳正悠閒地在南海上航行，忽然有一隻海豚從水裡冒出來，而且竟然像人一樣開口說話。牠說的哪一句話最會讓妳感到驚訝呢？",
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .options = Options,
+    .analyses = Analyses,
 };
 
 // clang-format on

@@ -18,6 +18,8 @@ class Label : public QLabel
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::Label; // the lines that build one
+
     explicit Label(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption);
@@ -50,6 +52,8 @@ class OptionButton : public QRadioButton
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::OptionButton; // the lines that build one
+
     explicit OptionButton(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption);
@@ -77,6 +81,8 @@ class CommandButton : public QPushButton
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::CommandButton; // the lines that build one
+
     explicit CommandButton(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption) { setText(caption); }
@@ -92,6 +98,8 @@ class ListBox : public QListWidget
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::ListBox; // the lines that build one
+
     explicit ListBox(QWidget *parent = nullptr);
 
     void addItem(const QString &text);
@@ -111,6 +119,8 @@ class TextBox : public QLineEdit
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::TextBox; // the lines that build one
+
     explicit TextBox(QWidget *parent = nullptr);
 
 signals:
@@ -123,6 +133,8 @@ class Frame : public QGroupBox
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::Frame; // the lines that build one
+
     explicit Frame(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption) { setTitle(caption); }

@@ -70,6 +70,7 @@ void Form::build()
     }
     window->setGeometry(QRect(position, size));
 
+    m_byLine.resize(m_design.controls.size());
     // Containers first, so that their contents can measure them.
     for (const ControlDesign &control : m_design.controls) {
         if (control.kind == ControlKind::Frame)
@@ -157,6 +158,7 @@ void Form::buildControl(const ControlDesign &design)
         control->setGeometry(rect);
     }
     m_controls.insert(control->objectName(), control);
+    m_byLine[&design - m_design.controls.data()] = control;
 }
 
 QWidget *Form::control(QStringView name) const

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -78,6 +79,18 @@ public:
     Window &window() const { return *m_window; }
     FormWidget *widget() const { return m_widget.get(); }
 
+    // The window's code reaches its controls by the handles of its design.
+    template<typename Widget>
+    Widget *control(Control<Widget> control) const
+    {
+        const ControlDesign *line = &control.design();
+        const std::span<const ControlDesign> lines = m_design.controls;
+        const bool ours = std::less_equal<>()(lines.data(), line)
+            && std::less<>()(line, lines.data() + lines.size());
+        Q_ASSERT_X(ours, "tk::Form::control", "a control of another window's design");
+        return ours ? static_cast<Widget *>(m_byLine[line - lines.data()]) : nullptr;
+    }
+    // By name, for code that walks any window: null if there is none of that kind.
     QWidget *control(QStringView name) const;
     Label *label(QStringView name) const;
     OptionButton *option(QStringView name) const;
@@ -133,6 +146,7 @@ private:
     QTimer *m_quiet = nullptr;
     QString m_news;
     QHash<QString, QWidget *> m_controls;
+    std::vector<QWidget *> m_byLine; // in the order of the design table
     QList<QWidget *> m_tabOrder;
     bool m_shown = false;
 };

@@ -110,7 +110,7 @@ public:
         look[QStringLiteral("Label1")].caption = m_data.intro.toString();
         if (!m_data.question.isEmpty())
             look[QStringLiteral("Label2")].caption = m_data.question.toString();
-        look[m_data.analysisLabel.toString()].caption
+        look[m_data.analysisLabel.name().toString()].caption
             = m_chosen ? m_data.analyses[m_chosen - 1].toString() : QString();
         markOptions(look, int(m_data.analyses.size()), m_chosen);
         return look;
