@@ -4,6 +4,7 @@
 
 #include "harness.h"
 
+#include "app/windows.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "toolkit/program.h"
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
 
     tk::Program program;
     QString open; // the test window on screen
-    shell::addWindows(program);
+    app::addWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (request.mode == bench::Request::Mode::Startup) {

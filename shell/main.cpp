@@ -1,3 +1,4 @@
+#include "app/windows.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "toolkit/program.h"
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
     shell::setUpApplication();
 
     tk::Program program;
-    shell::addWindows(program);
+    app::addWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     program.start(shell::MainMenu::Name);

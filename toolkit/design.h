@@ -110,7 +110,7 @@ struct NumberedName
     char16_t text[32] {};
     qsizetype length = 0;
 
-    consteval NumberedName(QStringView prefix, std::size_t number)
+    constexpr NumberedName(QStringView prefix, std::size_t number)
     {
         for (qsizetype index = 0; index < prefix.size(); ++index)
             text[length++] = prefix[index].unicode();
