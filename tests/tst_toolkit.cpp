@@ -422,10 +422,12 @@ private slots:
         QVERIFY(!clicks.isEmpty());
         QCOMPARE(clicks.last(), 2);
 
-        // Ctrl and a click on the selected item leave none selected.
+        // Ctrl with a click or Space on the selected item leaves it selected.
         clicks.clear();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(2));
-        QCOMPARE(clicks, QList<int> {-1});
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(clicks, QList<int> {});
+        QCOMPARE(list->listIndex(), 2);
     }
 
     void listBoxFirstArrowKeySelectsTheFirstItem()

@@ -218,6 +218,16 @@ void ListBox::keyPressEvent(QKeyEvent *event)
     }
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // What the window shows answers the item selected: the user may choose
+    // another one, never none.
+    return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate
+                                                           : command;
+}
+
 TextBox::TextBox(QWidget *parent)
     : QLineEdit(parent)
 {

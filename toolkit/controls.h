@@ -93,7 +93,8 @@ protected:
 };
 
 // Single selection, unsorted. clicked() is the Click event: the user selected
-// an item, by mouse or keyboard.
+// an item, by mouse or keyboard. Once an item is selected, one stays
+// selected: Ctrl with a click or Space does not take it off.
 class ListBox : public QListWidget
 {
     Q_OBJECT
@@ -107,11 +108,13 @@ public:
     int listIndex() const;
 
 signals:
-    // Click: the user changed the selection (to none, with Ctrl and a click).
+    // Click: the user changed the selection.
     void clicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event = nullptr) const override;
 };
 
 // changed() is the Change event: raised after every change of the text.
