@@ -13,8 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    shell::setIdentity();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("psytest"));
     QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
     bench::Request request;
     if (!bench::setUp(QApplication::arguments(), request))

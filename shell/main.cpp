@@ -7,8 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = shell::answerCommandLine(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("psytest"));
     // Wayland matches the window to the desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
     shell::setUpApplication();
