@@ -1,8 +1,8 @@
 # A Debian package of what `cmake --install` puts in place:
 #   cpack --config build/CPackConfig.cmake -B build/package
 set(CPACK_PACKAGE_NAME psytest)
-set(CPACK_PACKAGE_VENDOR "The psytest developers")
-set(CPACK_PACKAGE_CONTACT "The psytest developers <${PSYTEST_EMAIL}>")
+set(CPACK_PACKAGE_VENDOR "${PSYTEST_ORGANISATION}")
+set(CPACK_PACKAGE_CONTACT "${PSYTEST_ORGANISATION} <${PSYTEST_EMAIL}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PSYTEST_HOMEPAGE})
 psytest_copyright(psytest_copyright_file)
 set(CPACK_RESOURCE_FILE_LICENSE ${psytest_copyright_file})

@@ -1,6 +1,8 @@
 # Compiles SOURCE as the build compiles it (from COMMANDS, the compile
 # database), with CASE defined, and passes if that fails with an error that
 # matches EXPECT.
+cmake_minimum_required(VERSION 3.25)
+
 file(READ "${COMMANDS}" database)
 string(JSON last LENGTH "${database}")
 math(EXPR last "${last} - 1")

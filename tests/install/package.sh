@@ -20,7 +20,7 @@ fail() {
 pass() { echo "ok: $*"; }
 
 ((EUID == 0)) || fail "this test installs and purges a package: run it as root"
-for tool in apt-get dpkg dpkg-deb objdump ldd file xdotool Xvfb; do
+for tool in apt-get dpkg dpkg-deb lintian objdump ldd file xdotool Xvfb; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 
@@ -70,9 +70,13 @@ depends_on() {
     return 1
 }
 ! depends_on fonts-arphic-uming || fail "the package depends on fonts-arphic-uming, whose face it carries"
+# Debian's own checks of a package: not one error or warning.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.log")"
+pass "lintian finds no error and no warning"
 dpkg-deb --extract "$deb" "$work/contents"
-binary=$work/contents/usr/bin/psytest
-[[ -x "$binary" ]] || fail "the package holds no /usr/bin/psytest"
+binary=$work/contents/usr/games/psytest
+[[ -x "$binary" ]] || fail "the package holds no /usr/games/psytest"
 while read -r library; do
     path=$(ldd "$binary" | awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }')
     [[ -n "$path" ]] || fail "the program needs $library, which is not on this machine"
@@ -124,12 +128,12 @@ diff -u "$work/expected" "$work/files" >"$work/diff" ||
 while read -r path; do
     [[ -f "$path" ]] || fail "$path is not on the machine after installing"
 done <"$work/files"
-[[ -x /usr/bin/psytest ]] || fail "/usr/bin/psytest is not executable"
+[[ -x /usr/games/psytest ]] || fail "/usr/games/psytest is not executable"
 pass "apt-get installs $PACKAGE with its files in place"
 
 # The installed program walked through as the built one is.
 e2e=$here/../e2e
-bash "$e2e/with-xvfb.sh" bash "$e2e/e2e.sh" /usr/bin/psytest "$work/screenshots" ||
+bash "$e2e/with-xvfb.sh" bash "$e2e/e2e.sh" /usr/games/psytest "$work/screenshots" ||
     fail "the installed program does not work"
 
 "${apt[@]}" purge "$PACKAGE" </dev/null >"$work/apt.log" 2>&1 ||
