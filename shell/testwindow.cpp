@@ -27,6 +27,11 @@ void TestWindow::bindEvents()
     Q_ASSERT_X(endTest && endTest->caption() == EndTestCaption, "shell::TestWindow",
         "every test window has its End-test button");
     on(endTest, &tk::CommandButton::clicked, [this] { switchTo(*this, MainMenu::Name); });
+    // What a test says of the user, in the answer's colour, can be copied to pass on.
+    for (const tk::ControlDesign &line : design().controls) {
+        if (line.kind == tk::ControlKind::Label && line.foreColour == AnswerColour)
+            label(line.name)->setSelectable(true);
+    }
     bindTest();
 }
 

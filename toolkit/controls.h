@@ -27,6 +27,10 @@ public:
 
     // Makes the label take the focus and react to Enter and Space.
     void setActivatable(bool activatable);
+    // Lets the user select the text with the mouse and copy it, from the
+    // context menu or with the window's Copy key. The keyboard focus stays
+    // where it is, and one label of a window at a time holds a selection.
+    void setSelectable(bool selectable);
     bool isActivatable() const { return m_activatable; }
     // Raises Click as a press from the keyboard or an assistive technology would.
     void activate();
@@ -39,6 +43,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool m_activatable = false;
