@@ -63,13 +63,13 @@ std::optional<int> answerCommandLine(int &argc, char *argv[])
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     if (!parser.parse(QCoreApplication::arguments())) {
-        QTextStream(stderr) << ApplicationName.toString() + u": "_s + parser.errorText()
-                            << Qt::endl;
+        const QString error = ApplicationName.toString() + u": "_s + parser.errorText();
+        QTextStream(stderr) << error << Qt::endl;
         return 1;
     }
     QTextStream out(stdout);
     if (parser.isSet(version))
-        out << ApplicationName.toString() + u' ' + ApplicationVersion.toString() << Qt::endl;
+        out << ApplicationName.toString() << u' ' << ApplicationVersion.toString() << Qt::endl;
     else
         out << parser.helpText();
     return 0;

@@ -281,8 +281,9 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(
     const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
     // What the window shows answers the item selected: the user may choose
     // another one, never none.
-    return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate
-                                                           : command;
+    if (command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 TextBox::TextBox(QWidget *parent)

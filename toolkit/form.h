@@ -85,8 +85,8 @@ public:
     {
         const ControlDesign *line = &control.design();
         const std::span<const ControlDesign> lines = m_design.controls;
-        const bool ours = std::less_equal<>()(lines.data(), line)
-            && std::less<>()(line, lines.data() + lines.size());
+        const bool afterFirst = std::less_equal<>()(lines.data(), line);
+        const bool ours = afterFirst && std::less<>()(line, lines.data() + lines.size());
         Q_ASSERT_X(ours, "tk::Form::control", "a control of another window's design");
         return ours ? static_cast<Widget *>(m_byLine[line - lines.data()]) : nullptr;
     }
