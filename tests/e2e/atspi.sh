@@ -12,6 +12,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 program=$1
+launcher_program=/usr/libexec/at-spi-bus-launcher
 client=${2:-atspi_check.py}
 reader=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -31,9 +32,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+# Under with-weston.sh the program draws through Wayland, otherwise through X.
+if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
+    export QT_QPA_PLATFORM=wayland
+else
+    export QT_QPA_PLATFORM=xcb
+fi
+export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+"$launcher_program" --launch-immediately >"$work/bus.log" 2>&1 &
 launcher=$!
 
 if [[ -n "$reader" ]]; then
@@ -51,8 +58,10 @@ if [[ -n "$reader" ]]; then
     fi
 fi
 
+# The client may read what the program says.
+export PSYTEST_PROGRAM_LOG=$work/program.log
 # The bridge is on whenever an accessibility bus is there to talk to.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$PSYTEST_PROGRAM_LOG" 2>&1 &
 pid=$!
 
 status=0
@@ -73,6 +82,6 @@ if ((status == 0)); then
 fi
 if ((status != 0)); then
     echo "The program said:" >&2
-    cat "$work/program.log" >&2
+    grep -v '^\[ *[0-9.]*\] ' "$PSYTEST_PROGRAM_LOG" >&2 || true
 fi
 exit "$status"
