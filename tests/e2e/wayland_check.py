@@ -2,7 +2,7 @@
 compositor is told and does. One window at a time, and each one that opens
 is the active one; each is photographed. The program's protocol log
 (WAYLAND_DEBUG=client) must show every window with its caption as title,
-the desktop entry's name as app id, and each test window with its size as
+the desktop entry's name as app id, and each test window with one size as
 both its least and its greatest, so that no compositor offers to resize or
 maximise it; the menu's size is free."""
 
@@ -30,6 +30,8 @@ TESTS = [
 MENU_SIZE = (426, 377)
 # A picture must change by more than this many pixels when another window shows.
 MIN_CHANGED_PIXELS = 2000
+# A title bar and borders add no more than this many pixels to a window's size.
+MAX_DECORATION = 80
 
 REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(set_title|set_app_id|set_min_size|set_max_size|destroy)\((.*)\)")
 
@@ -60,6 +62,13 @@ def toplevels(log):
             else:
                 entry[request] = tuple(int(n) for n in arguments.split(","))
     return made + list(current.values())
+
+
+def fits(content, hint):
+    """Whether a size hint is the content's size, or that with a title bar
+    and borders drawn around it (Qt's own decoration, which some Qt versions
+    count in the hints and some do not)."""
+    return all(0 <= h - c <= MAX_DECORATION for c, h in zip(content, hint))
 
 
 def size_of(window):
@@ -130,8 +139,9 @@ def main():
             if title == at.MENU:
                 if greatest not in ((0, 0), None) and greatest == least:
                     at.fail(f"the menu's size is fixed at {greatest}")
-            elif least != size or greatest != size:
-                at.fail(f"{title}: least size {least} and greatest {greatest}, expected both {size}")
+            elif least != greatest or not fits(size, least):
+                at.fail(f"{title}: least size {least} and greatest {greatest}, "
+                        f"expected both the window's {size} or that with its title bar")
     print(f"ok: {len(made)} toplevels, each titled by its caption with app id {app_id}; "
           "every test window's size is fixed, the menu's is free")
 
