@@ -12,10 +12,14 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 program=$1
-launcher_program=/usr/libexec/at-spi-bus-launcher
 client=${2:-atspi_check.py}
 reader=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+launcher_program=$(bash "$here/find-atspi-launcher.sh") || {
+    echo "FAIL: no at-spi-bus-launcher (at-spi2-core) is installed" >&2
+    exit 1
+}
 
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; then
     exec env PSYTEST_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$@"
