@@ -44,7 +44,8 @@ def environment(name):
 
 
 def toplevels(log):
-    """Each toplevel the program made, in order: what it asked for last."""
+    """Each toplevel the program made, in order: what it asked for last.
+    Fails if two were ever there at once."""
     made, current = [], {}
     with open(log, encoding="utf-8", errors="replace") as lines:
         for line in lines:
@@ -57,6 +58,9 @@ def toplevels(log):
                     made.append(current.pop(number))
                 continue
             entry = current.setdefault(number, {})
+            if len(current) > 1:
+                titles = [other.get("set_title") for other in current.values()]
+                at.fail(f"two toplevels at once: {titles}")
             if request in ("set_title", "set_app_id"):
                 entry[request] = arguments.strip('"')
             else:
