@@ -1,6 +1,6 @@
-"""On Wayland: opens every test from the menu and back, and checks what the
-compositor is told and does. One window at a time, and each one that opens
-is the active one; each is photographed. The program's protocol log
+"""On Wayland: opens every test from the menu and back by keyboard, and
+checks what the compositor is told and does. One window at a time, and each
+one that opens is the active one, which the keys reach; each is photographed. The program's protocol log
 (WAYLAND_DEBUG=client) must show every window with its caption as title,
 the desktop entry's name as app id, and each test window with one size as
 both its least and its greatest, so that no compositor offers to resize or
@@ -84,9 +84,18 @@ def wait_active(window, what):
     at.wait_for(what + " active", lambda: window.get_state_set().contains(Atspi.StateType.ACTIVE))
 
 
-def photograph(path):
+def on_seat(*command):
+    """Runs an X client on the display whose window weston runs in."""
     display = dict(os.environ, DISPLAY=environment("PSYTEST_INPUT_DISPLAY"))
-    subprocess.run(["import", "-window", "root", path], check=True, env=display, timeout=10)
+    subprocess.run(command, check=True, env=display, timeout=10)
+
+
+def press(*keys):
+    on_seat("xdotool", "key", "--delay", "30", *keys)
+
+
+def photograph(path):
+    on_seat("import", "-window", "root", path)
 
 
 def changed_pixels(before, after):
@@ -115,7 +124,11 @@ def main():
 
     sizes = {at.MENU: MENU_SIZE}
     for letter, title in TESTS:
-        at.act(at.control(menu, "radio button", letter + ":"), "toggle", "press")
+        # The keys go where the compositor's focus is: to the menu, then to
+        # the test, whose End-test button has the focus (test G: its first box,
+        # two Tabs before End test).
+        index = "ABCDEFGHIJ".index(letter)
+        press(*["Tab"] * index, "space")
         test = at.only_window(app, title)
         wait_active(test, f"test {letter}")
         sizes[title] = size_of(test)
@@ -124,9 +137,11 @@ def main():
         photograph(picture)
         if changed_pixels(os.path.join(shots, "menu.png"), picture) <= MIN_CHANGED_PIXELS:
             at.fail(f"the screen barely changed when test {letter} opened ({picture})")
-        menu = at.end_test(app, test)
+        press(*(["Tab", "Tab", "Return"] if letter == "G" else ["Return"]))
+        menu = at.only_window(app, at.MENU)
         wait_active(menu, f"the menu after test {letter}")
-        print(f"ok: test {letter} opens alone and active, and the menu comes back active (test-{letter}.png)")
+        print(f"ok: test {letter} opens by keyboard, alone and active, and closes by keyboard "
+              f"to the menu, active again (test-{letter}.png)")
     at.act(at.control(menu, "push button", "關閉"), "press")
 
     made = toplevels(log)
