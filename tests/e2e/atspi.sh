@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the accessibility check: a private session bus with the accessibility
-# bus on it, the real program in a real X window, and a client that reads and
-# drives it as a screen reader would. Usage: atspi.sh PROGRAM [CLIENT [READER]]
-# (under with-xvfb.sh); CLIENT is a script here, atspi_check.py unless given.
+# bus on it, the real program in a real X window (or a Wayland one, under
+# with-weston.sh), and a client that reads and drives it as a screen reader
+# would. Usage: atspi.sh PROGRAM [CLIENT [READER]] (under with-xvfb.sh or
+# with-weston.sh); CLIENT is a script here, atspi_check.py unless given. The
+# client finds what the program says in PSYTEST_PROGRAM_LOG.
 # READER, a script here, runs a screen reader from before the program starts:
 # it is given a folder, logs there to reader.log and makes reader.ready once
 # it listens; the client finds the log in PSYTEST_READER_LOG.
