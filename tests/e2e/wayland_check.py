@@ -33,7 +33,8 @@ MIN_CHANGED_PIXELS = 2000
 # A title bar and borders add no more than this many pixels to a window's size.
 MAX_DECORATION = 80
 
-REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(set_title|set_app_id|set_min_size|set_max_size|destroy)\((.*)\)")
+# libwayland 1.22 writes interface@id, 1.23 and later interface#id.
+REQUEST = re.compile(r"-> xdg_toplevel[@#](\d+)\.(set_title|set_app_id|set_min_size|set_max_size|destroy)\((.*)\)")
 
 
 def environment(name):
