@@ -42,9 +42,9 @@ trap cleanup EXIT
 help=$(weston --help 2>&1 || true)
 options=(--socket=weston --idle-time=0 --width=1280 --height=1024)
 if [[ "$help" == *$backend-backend.so* ]]; then
-    options+=(--backend=$backend-backend.so)
+    options+=("--backend=$backend-backend.so")
 else
-    options+=(--backend=$backend)
+    options+=("--backend=$backend")
 fi
 # Pixman draws into memory, so that what is on screen can be photographed.
 if [[ "$help" == *--renderer=* ]]; then
