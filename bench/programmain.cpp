@@ -4,6 +4,7 @@
 
 #include "harness.h"
 
+#include "app/windows.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "toolkit/appearance.h"
@@ -14,8 +15,8 @@
 int main(int argc, char *argv[])
 {
     tk::preferFreeTypeText(argc, argv);
+    shell::setIdentity();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("psytest"));
     QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
     bench::Request request;
     if (!bench::setUp(QApplication::arguments(), request))
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
 
     tk::Program program;
     QString open; // the test window on screen
-    shell::addWindows(program);
+    app::addWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (request.mode == bench::Request::Mode::Startup) {

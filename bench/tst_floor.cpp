@@ -119,7 +119,7 @@ private slots:
         QFETCH(std::function<QWidget *()>, floor);
         testsupport::Run run;
         tk::Window *ours = run.program().window(window);
-        ours->setEnabled(true);
+        ours->load();
         const std::unique_ptr<QWidget> bare(floor());
         QCOMPARE(tree(bare.get()), tree(ours->form()->widget()));
     }

@@ -25,6 +25,15 @@ function(psytest_copyright out_var)
     file(READ ${program} PROGRAM_LICENCE)
     file(READ ${face} FACE_LICENCE)
     file(READ ${translations} TRANSLATIONS_LICENCE)
+    # A Debian system has the GPL's text: the licence refers to it there.
+    set(gpl /usr/share/common-licenses/GPL-3)
+    set(gpl_follows "The complete text of the GNU General Public License version 3 follows.")
+    string(FIND "${TRANSLATIONS_LICENCE}" "${gpl_follows}" at)
+    if(UNIX AND NOT APPLE AND EXISTS ${gpl} AND at GREATER 0)
+        string(SUBSTRING "${TRANSLATIONS_LICENCE}" 0 ${at} TRANSLATIONS_LICENCE)
+        string(APPEND TRANSLATIONS_LICENCE "On Debian systems, the complete text of the GNU General "
+            "Public License version 3 can be found in ${gpl}.\n")
+    endif()
     set(copyright ${CMAKE_CURRENT_BINARY_DIR}/copyright)
     file(CONFIGURE OUTPUT ${copyright} @ONLY CONTENT [=[psytest
 

@@ -1,15 +1,23 @@
-# A Debian package (on Windows a zip and an installer) of what `cmake --install` puts in place:
+# A Debian package (elsewhere a tarball, on Windows a zip and an installer) of
+# what `cmake --install` puts in place:
 #   cpack --config build/CPackConfig.cmake -B build/package
 set(CPACK_PACKAGE_NAME psytest)
-set(CPACK_PACKAGE_VENDOR "The psytest developers")
-set(CPACK_PACKAGE_CONTACT "The psytest developers <${PSYTEST_EMAIL}>")
+set(CPACK_PACKAGE_VENDOR "${PSYTEST_ORGANISATION}")
+set(CPACK_PACKAGE_CONTACT "${PSYTEST_ORGANISATION} <${PSYTEST_EMAIL}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PSYTEST_HOMEPAGE})
 psytest_copyright(psytest_copyright_file)
 set(CPACK_RESOURCE_FILE_LICENSE ${psytest_copyright_file})
 set(CPACK_STRIP_FILES ON)
 
+# The .deb takes its dependencies from Debian's own tool; where that is
+# missing (other distributions) a tarball of the same files is made instead.
 if(UNIX AND NOT APPLE)
-    set(CPACK_GENERATOR DEB)
+    find_program(PSYTEST_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(PSYTEST_DPKG_SHLIBDEPS)
+        set(CPACK_GENERATOR DEB)
+    else()
+        set(CPACK_GENERATOR TGZ)
+    endif()
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

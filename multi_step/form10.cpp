@@ -19,14 +19,17 @@ constexpr Successor type(int number)
 }
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2400, 4080, 975, 375, tk::DefaultColour, tk::DefaultFont, 0},
-    {ControlKind::Label, u"Label1", u"", {}, 240, 360, 5415, 615, PoseColour, TestFont, 1},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 2040, 5415, 1935, AnswerColour, TestFont, 2},
-    {ControlKind::OptionButton, u"Option1", u"", {}, 360, 1080, 5295, 375, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::OptionButton, u"Option2", u"", {}, 360, 1560, 5295, 375, tk::DefaultColour, tk::DefaultFont, 4},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2400, .top = 4080, .width = 975, .height = 375, .tabIndex = 0},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 360, .width = 5415, .height = 615, .foreColour = PoseColour, .font = TestFont, .tabIndex = 1},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 2040, .width = 5415, .height = 1935, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .left = 360, .top = 1080, .width = 5295, .height = 375, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .left = 360, .top = 1560, .width = 5295, .height = 375, .tabIndex = 4},
 };
+
+constexpr auto QuestionLabel = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto TypeLabel = tk::control<tk::Label>(Controls, u"Label2");
+constexpr auto Answers = tk::numbered<tk::OptionButton, 2>(Controls, u"Option");
 
 constexpr tk::WindowDesign Design{
     Form10::Name, u"測驗你的性格", 2475, 2190, 5910, 4620, shell::TestBorder, Controls,
@@ -123,7 +126,7 @@ const FlowQuestion &questionNumber(int number)
 } // namespace
 
 Form10::Form10(tk::Program &program)
-    : shell::TestWindow(program, Design)
+    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
 {
 }
 
@@ -131,20 +134,17 @@ QList<tk::ShownText> Form10::shownTexts() const
 {
     QList<tk::ShownText> texts;
     for (const FlowQuestion &row : flowchart) {
-        texts.append({QStringLiteral("Label1"), row.text.toString()});
-        for (int index = 0; index < 2; ++index)
-            texts.append(
-                {tk::numbered(u"Option", index + 1), row.answers[index].caption.toString()});
+        texts += textsOf(QuestionLabel, {&row.text, 1});
+        for (std::size_t index = 0; index < Answers.size(); ++index)
+            texts += textsOf(Answers[index], {&row.answers[index].caption, 1});
     }
-    return texts + textsOf(u"Label2", personalityTypes);
+    return texts + textsOf(TypeLabel, personalityTypes);
 }
 
 void Form10::bindTest()
 {
-    for (int index = 0; index < 2; ++index) {
-        on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
-            [this, index] { answer(index); });
-    }
+    for (int index = 0; index < int(Answers.size()); ++index)
+        on(control(Answers[index]), &tk::OptionButton::clicked, [this, index] { answer(index); });
 }
 
 void Form10::onLoad()
@@ -168,11 +168,11 @@ void Form10::answer(int index)
     }
     // The end: the last question and the chosen answer stay on screen.
     const QString analysis = personalityTypes[next.number - 1].toString();
-    label(u"Label2")->setCaption(analysis);
+    control(TypeLabel)->setCaption(analysis);
     tell(analysis);
     // The second first, so that the focus leaves the options in one move.
-    option(u"Option2")->setEnabled(false);
-    option(u"Option1")->setEnabled(false);
+    control(Answers[1])->setEnabled(false);
+    control(Answers[0])->setEnabled(false);
 }
 
 // Both answers start unselected under every question, so that choosing the
@@ -180,10 +180,10 @@ void Form10::answer(int index)
 void Form10::showQuestion()
 {
     const FlowQuestion &row = questionNumber(m_question);
-    label(u"Label1")->setCaption(row.text.toString());
+    control(QuestionLabel)->setCaption(row.text.toString());
     widget()->setOptionGroupName(row.text.toString());
-    for (int index = 0; index < 2; ++index) {
-        tk::OptionButton *answer = option(tk::numbered(u"Option", index + 1));
+    for (std::size_t index = 0; index < Answers.size(); ++index) {
+        tk::OptionButton *answer = control(Answers[index]);
         answer->setCaption(row.answers[index].caption.toString());
         answer->setValue(false);
     }

@@ -11,18 +11,17 @@ using namespace shell::design;
 constexpr QStringView Frame1 = u"Frame1";
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5415, 615, PoseColour, TestFont, 1},
-    {ControlKind::Frame, u"Frame1", u"您選擇?", {}, 240, 1080, 5415, 1095, PoseColour, TestFont, 2},
-    {ControlKind::OptionButton, u"Option1", u"", Frame1, 600, 360, 2175, 255, DefaultColour, DefaultFont, 4},
-    {ControlKind::OptionButton, u"Option2", u"", Frame1, 2880, 360, 2295, 255, DefaultColour, DefaultFont, 5},
-    {ControlKind::OptionButton, u"Option3", u"", Frame1, 600, 720, 2175, 255, DefaultColour, DefaultFont, 6},
-    {ControlKind::OptionButton, u"Option4", u"", Frame1, 2880, 720, 2295, 255, DefaultColour, DefaultFont, 7},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 2400, 5415, 255, AnswerColour, TestFont, 3},
-    {ControlKind::Label, u"Label3", u"", {}, 240, 2760, 5415, 975, AnswerColour, TestFont, 9},
-    {ControlKind::CommandButton, u"Command2", ContinueCaption, {}, 1680, 3960, 615, 375, DefaultColour, DefaultFont, 8},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 3600, 3960, 975, 375, DefaultColour, DefaultFont, 0},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 5415, .height = 615, .foreColour = PoseColour, .font = TestFont, .tabIndex = 1},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"您選擇?", .left = 240, .top = 1080, .width = 5415, .height = 1095, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .container = Frame1, .left = 600, .top = 360, .width = 2175, .height = 255, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .container = Frame1, .left = 2880, .top = 360, .width = 2295, .height = 255, .tabIndex = 5},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .container = Frame1, .left = 600, .top = 720, .width = 2175, .height = 255, .tabIndex = 6},
+    {.kind = ControlKind::OptionButton, .name = u"Option4", .container = Frame1, .left = 2880, .top = 720, .width = 2295, .height = 255, .tabIndex = 7},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 2400, .width = 5415, .height = 255, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 3},
+    {.kind = ControlKind::Label, .name = u"Label3", .left = 240, .top = 2760, .width = 5415, .height = 975, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 9},
+    {.kind = ControlKind::CommandButton, .name = u"Command2", .caption = ContinueCaption, .left = 1680, .top = 3960, .width = 615, .height = 375, .tabIndex = 8},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 3600, .top = 3960, .width = 975, .height = 375, .tabIndex = 0},
 };
 
 constexpr tk::WindowDesign Design{
@@ -114,17 +113,20 @@ constexpr Step Steps[] = {
 
 static_assert(wellFormed(Design, Steps));
 
+constexpr auto Options = tk::numbered<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
+
 } // namespace
 
 const StepTestData form11{
-    Design,
-    {},
-    {},
-    u"Label1",
-    u"Label2",
-    HeadingShown::WithQuestion,
-    u"Label3",
-    Steps,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .questionLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .headingLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .headingShown = HeadingShown::WithQuestion,
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .options = Options,
+    .continueButton = tk::control<tk::CommandButton>(Controls, u"Command2"),
+    .steps = Steps,
 };
 
 // clang-format on

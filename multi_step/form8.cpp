@@ -13,17 +13,20 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5295, 255, PoseColour, TestFont, 0},
-    {ControlKind::Label, u"Label2", u"", {}, 1080, 600, 3015, 255, PoseColour, TestFont, 2},
-    {ControlKind::TextBox, u"Text1", u"第一組的喜愛順序", {}, 2160, 960, 975, 285, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Label, u"Label4", u"", {}, 240, 1320, 5295, 375, AnswerColour, TestFont, 6},
-    {ControlKind::Label, u"Label3", u"", {}, 1080, 1800, 3255, 255, PoseColour, TestFont, 5},
-    {ControlKind::TextBox, u"Text2", u"第二組的喜愛順序", {}, 2160, 2160, 975, 285, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::Label, u"Label5", u"", {}, 240, 2520, 5295, 375, AnswerColour, TestFont, 7},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2160, 3000, 975, 375, tk::DefaultColour, tk::DefaultFont, 4},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 5295, .height = 255, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 1080, .top = 600, .width = 3015, .height = 255, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::TextBox, .name = u"Text1", .caption = u"第一組的喜愛順序", .left = 2160, .top = 960, .width = 975, .height = 285, .tabIndex = 1},
+    {.kind = ControlKind::Label, .name = u"Label4", .left = 240, .top = 1320, .width = 5295, .height = 375, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 6},
+    {.kind = ControlKind::Label, .name = u"Label3", .left = 1080, .top = 1800, .width = 3255, .height = 255, .foreColour = PoseColour, .font = TestFont, .tabIndex = 5},
+    {.kind = ControlKind::TextBox, .name = u"Text2", .caption = u"第二組的喜愛順序", .left = 2160, .top = 2160, .width = 975, .height = 285, .tabIndex = 3},
+    {.kind = ControlKind::Label, .name = u"Label5", .left = 240, .top = 2520, .width = 5295, .height = 375, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 7},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2160, .top = 3000, .width = 975, .height = 375, .tabIndex = 4},
 };
+
+constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto List1Label = tk::control<tk::Label>(Controls, u"Label2");
+constexpr auto List2Label = tk::control<tk::Label>(Controls, u"Label3");
 
 constexpr tk::WindowDesign Design{
     OrderingTest::Name, u"選擇異性時的標準", 2340, 2355, 5790, 3555, shell::TestBorder, Controls,
@@ -47,8 +50,8 @@ constexpr qsizetype MaxCharacters = 5;
 // nothing to the sentence.
 struct OrderingBox
 {
-    QStringView box;
-    QStringView criteria;
+    tk::Control<tk::TextBox> box;
+    tk::Control<tk::Label> criteria;
     std::array<QStringView, MaxCharacters + 1> words;
 };
 
@@ -56,8 +59,8 @@ namespace {
 
 // clang-format off
 constexpr OrderingBox Boxes[] = {
-    {u"Text1", u"Label4", {u"", u"性 ", u"容貌 ", u"內涵 ", u"緣份 ", u"身材 "}},
-    {u"Text2", u"Label5", {u"", u"性 ", u"外表 ", u"錢 ", u"學識 ", u"內在 "}},
+    {tk::control<tk::TextBox>(Controls, u"Text1"), tk::control<tk::Label>(Controls, u"Label4"), {u"", u"性 ", u"容貌 ", u"內涵 ", u"緣份 ", u"身材 "}},
+    {tk::control<tk::TextBox>(Controls, u"Text2"), tk::control<tk::Label>(Controls, u"Label5"), {u"", u"性 ", u"外表 ", u"錢 ", u"學識 ", u"內在 "}},
 };
 // clang-format on
 
@@ -76,22 +79,22 @@ qsizetype wordSlot(char32_t character)
 } // namespace
 
 OrderingTest::OrderingTest(tk::Program &program)
-    : shell::TestWindow(program, Design)
+    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
 {
 }
 
 QList<tk::ShownText> OrderingTest::shownTexts() const
 {
     QList<tk::ShownText> texts {
-        {QStringLiteral("Label1"), Intro.toString()},
-        {QStringLiteral("Label2"), List1.toString()},
-        {QStringLiteral("Label3"), List2.toString()},
+        {IntroLabel.name().toString(), Intro.toString()},
+        {List1Label.name().toString(), List1.toString()},
+        {List2Label.name().toString(), List2.toString()},
         {QString(), TooLong.toString()},
         {QString(), ErrorTitle.toString()},
     };
     // The widest sentence each word can make; the empty slot leaves the prefix alone.
     for (const OrderingBox &box : Boxes) {
-        const QString criteria = box.criteria.toString();
+        const QString criteria = box.criteria.name().toString();
         for (QStringView word : box.words)
             texts.append({criteria, CriteriaPrefix + word.toString().repeated(MaxCharacters)});
     }
@@ -101,23 +104,23 @@ QList<tk::ShownText> OrderingTest::shownTexts() const
 void OrderingTest::bindTest()
 {
     for (const OrderingBox &box : Boxes)
-        on(textBox(box.box), &tk::TextBox::changed, [this, &box] { updateCriteria(box); });
+        on(control(box.box), &tk::TextBox::changed, [this, &box] { updateCriteria(box); });
 }
 
 void OrderingTest::onLoad()
 {
-    label(u"Label1")->setCaption(Intro.toString());
-    label(u"Label2")->setCaption(List1.toString());
-    label(u"Label3")->setCaption(List2.toString());
+    control(IntroLabel)->setCaption(Intro.toString());
+    control(List1Label)->setCaption(List1.toString());
+    control(List2Label)->setCaption(List2.toString());
     setIntroduction({Intro.toString()});
     // What the digits stand for is read with the box they are typed into.
-    label(u"Label2")->setBuddy(textBox(u"Text1"));
-    label(u"Label3")->setBuddy(textBox(u"Text2"));
+    control(List1Label)->setBuddy(control(Boxes[0].box));
+    control(List2Label)->setBuddy(control(Boxes[1].box));
 }
 
 void OrderingTest::updateCriteria(const OrderingBox &box)
 {
-    const QString text = textBox(box.box)->text();
+    const QString text = control(box.box)->text();
     // Characters are code points. Six of them take at most twelve UTF-16
     // units, so this much of the text tells one longer than five apart and
     // holds its first five whole, however long it is.
@@ -131,7 +134,7 @@ void OrderingTest::updateCriteria(const OrderingBox &box)
     QString sentence = CriteriaPrefix.toString();
     for (const uint character : std::as_const(characters))
         sentence += box.words[wordSlot(character)];
-    label(box.criteria)->setCaption(sentence);
+    control(box.criteria)->setCaption(sentence);
     tell(sentence);
 }
 

@@ -12,17 +12,16 @@ using namespace shell::design;
 constexpr QStringView Frame1 = u"Frame1";
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 600, 240, 5415, 375, PoseColour, TestFont, 1},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 720, 6015, 975, PoseColour, TestFont, 2},
-    {ControlKind::Frame, u"Frame1", u"您選擇？", {}, 480, 1800, 5535, 1095, PoseColour, TestFont, 3},
-    {ControlKind::OptionButton, u"Option1", u"", Frame1, 240, 360, 5175, 255, DefaultColour, DefaultFont, 4},
-    {ControlKind::OptionButton, u"Option2", u"", Frame1, 240, 720, 5175, 255, DefaultColour, DefaultFont, 5},
-    {ControlKind::Label, u"Label3", u"", {}, 1080, 3000, 4335, 255, AnswerColour, TestFont, 6},
-    {ControlKind::Label, u"Label4", u"", {}, 240, 3360, 6015, 1095, AnswerColour, TestFont, 7},
-    {ControlKind::CommandButton, u"Command2", ContinueCaption, {}, 2880, 4680, 615, 375, DefaultColour, DefaultFont, 8},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 5280, 5160, 975, 375, DefaultColour, DefaultFont, 0},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 600, .top = 240, .width = 5415, .height = 375, .foreColour = PoseColour, .font = TestFont, .tabIndex = 1},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 720, .width = 6015, .height = 975, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"您選擇？", .left = 480, .top = 1800, .width = 5535, .height = 1095, .foreColour = PoseColour, .font = TestFont, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .container = Frame1, .left = 240, .top = 360, .width = 5175, .height = 255, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .container = Frame1, .left = 240, .top = 720, .width = 5175, .height = 255, .tabIndex = 5},
+    {.kind = ControlKind::Label, .name = u"Label3", .left = 1080, .top = 3000, .width = 4335, .height = 255, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 6},
+    {.kind = ControlKind::Label, .name = u"Label4", .left = 240, .top = 3360, .width = 6015, .height = 1095, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 7},
+    {.kind = ControlKind::CommandButton, .name = u"Command2", .caption = ContinueCaption, .left = 2880, .top = 4680, .width = 615, .height = 375, .tabIndex = 8},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 5280, .top = 5160, .width = 975, .height = 375, .tabIndex = 0},
 };
 
 constexpr tk::WindowDesign Design{
@@ -78,17 +77,22 @@ constexpr Step Steps[] = {
 
 static_assert(wellFormed(Design, Steps));
 
+constexpr auto Options = tk::numbered<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
+
 } // namespace
 
 const StepTestData form9{
-    Design,
-    u"Label1",
-    u"＊想知道你對愛情的態度嗎？請回答以下幾個問題！＊",
-    u"Label2",
-    u"Label3",
-    HeadingShown::WithAnswer,
-    u"Label4",
-    Steps,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"＊想知道你對愛情的態度嗎？請回答以下幾個問題！＊",
+    .questionLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .headingLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .headingShown = HeadingShown::WithAnswer,
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label4"),
+    .options = Options,
+    .continueButton = tk::control<tk::CommandButton>(Controls, u"Command2"),
+    .steps = Steps,
 };
 
 // clang-format on

@@ -3,7 +3,7 @@
 namespace multi_step {
 
 StepTest::StepTest(tk::Program &program, const StepTestData &data)
-    : shell::TestWindow(program, data.design)
+    : shell::TestWindow(program, data.design, data.endTest)
     , m_data(data)
 {
 }
@@ -11,13 +11,13 @@ StepTest::StepTest(tk::Program &program, const StepTestData &data)
 QList<tk::ShownText> StepTest::shownTexts() const
 {
     QList<tk::ShownText> texts;
-    if (!m_data.introLabel.isEmpty())
+    if (m_data.introLabel)
         texts += textsOf(m_data.introLabel, {&m_data.intro, 1});
     for (const Step &step : m_data.steps) {
-        texts.append({m_data.questionLabel.toString(), step.question.toString()});
-        texts.append({m_data.headingLabel.toString(), step.heading.toString()});
-        for (qsizetype index = 0; index < qsizetype(step.captions.size()); ++index)
-            texts.append({tk::numbered(u"Option", index + 1), step.captions[index].toString()});
+        texts += textsOf(m_data.questionLabel, {&step.question, 1});
+        texts += textsOf(m_data.headingLabel, {&step.heading, 1});
+        for (std::size_t index = 0; index < step.captions.size(); ++index)
+            texts += textsOf(m_data.options[index], {&step.captions[index], 1});
         texts += textsOf(m_data.analysisLabel, step.analyses);
     }
     return texts;
@@ -25,32 +25,31 @@ QList<tk::ShownText> StepTest::shownTexts() const
 
 void StepTest::bindTest()
 {
-    for (qsizetype index = 0; index < optionCount(m_data.design); ++index) {
-        tk::OptionButton *button = option(tk::numbered(u"Option", index + 1));
+    for (qsizetype index = 0; index < qsizetype(m_data.options.size()); ++index) {
+        tk::OptionButton *button = control(m_data.options[index]);
         m_options.append(button);
         on(button, &tk::OptionButton::clicked, [this, index] { choose(index); });
     }
-    tk::CommandButton *next = command(u"Command2");
+    tk::CommandButton *next = control(m_data.continueButton);
     Q_ASSERT(next && next->caption() == ContinueCaption);
     on(next, &tk::CommandButton::clicked, [this] { advance(); });
 }
 
 void StepTest::onLoad()
 {
-    if (!m_data.introLabel.isEmpty())
-        label(m_data.introLabel)->setCaption(m_data.intro.toString());
+    if (m_data.introLabel)
+        control(m_data.introLabel)->setCaption(m_data.intro.toString());
     m_step = 1;
     showStep();
-    setIntroduction(
-        {m_data.introLabel.isEmpty() ? QString() : m_data.intro.toString(), stepText()});
+    setIntroduction({m_data.introLabel ? m_data.intro.toString() : QString(), stepText()});
 }
 
 // The texts of the step on screen before any choice.
 QString StepTest::stepText() const
 {
     QStringList texts;
-    for (QStringView name : {m_data.questionLabel, m_data.headingLabel, m_data.analysisLabel}) {
-        const QString text = label(name)->caption();
+    for (auto shown : {m_data.questionLabel, m_data.headingLabel, m_data.analysisLabel}) {
+        const QString text = control(shown)->caption();
         if (!text.isEmpty())
             texts.append(text);
     }
@@ -62,17 +61,17 @@ void StepTest::showStep()
     const Step &step = current();
     const bool asksChoice = !step.captions.empty();
 
-    label(m_data.questionLabel)->setCaption(step.question.toString());
+    control(m_data.questionLabel)->setCaption(step.question.toString());
     const bool headingNow = m_data.headingShown == HeadingShown::WithQuestion || !asksChoice;
-    label(m_data.headingLabel)->setCaption(headingNow ? step.heading.toString() : QString());
-    label(m_data.analysisLabel)->setCaption(asksChoice ? QString() : step.analyses[0].toString());
+    control(m_data.headingLabel)->setCaption(headingNow ? step.heading.toString() : QString());
+    control(m_data.analysisLabel)->setCaption(asksChoice ? QString() : step.analyses[0].toString());
     for (qsizetype index = 0; index < m_options.size(); ++index) {
         tk::OptionButton *button = m_options[index];
         button->setValue(false);
         button->setEnabled(asksChoice);
         button->setCaption(asksChoice ? step.captions[index].toString() : QString());
     }
-    command(u"Command2")->setEnabled(m_step < qsizetype(m_data.steps.size()));
+    control(m_data.continueButton)->setEnabled(m_step < qsizetype(m_data.steps.size()));
 }
 
 void StepTest::choose(qsizetype option)
@@ -81,10 +80,10 @@ void StepTest::choose(qsizetype option)
     QStringList news;
     if (m_data.headingShown == HeadingShown::WithAnswer) {
         news.append(step.heading.toString());
-        label(m_data.headingLabel)->setCaption(news.last());
+        control(m_data.headingLabel)->setCaption(news.last());
     }
     news.append(step.analyses[option].toString());
-    label(m_data.analysisLabel)->setCaption(news.last());
+    control(m_data.analysisLabel)->setCaption(news.last());
     tell(news.join(u' '));
 }
 

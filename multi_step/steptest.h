@@ -44,20 +44,22 @@ enum class HeadingShown {
     WithAnswer,   // appears when an option is chosen
 };
 
-// A step test: the options Option1 to OptionN in a frame, a question that
-// changes with the step, an analysis for the option chosen, and a Continue
-// button Command2 that moves on until the last step. The windows of the
-// family differ only in this.
+// A step test: options in a frame, a question that changes with the step,
+// an analysis for the option chosen, and a Continue button that moves on
+// until the last step. The windows of the family differ only in this.
 struct StepTestData
 {
     const tk::WindowDesign &design;
-    QStringView introLabel; // empty where the window has no intro
-    QStringView intro;
-    QStringView questionLabel;
-    QStringView headingLabel;
-    HeadingShown headingShown;
-    QStringView analysisLabel;
-    std::span<const Step> steps;
+    tk::Control<tk::CommandButton> endTest {};
+    tk::Control<tk::Label> introLabel {}; // none where the window has no intro
+    QStringView intro {};
+    tk::Control<tk::Label> questionLabel {};
+    tk::Control<tk::Label> headingLabel {};
+    HeadingShown headingShown = HeadingShown::WithQuestion;
+    tk::Control<tk::Label> analysisLabel {};
+    std::span<const tk::Control<tk::OptionButton>> options {}; // every option of the window
+    tk::Control<tk::CommandButton> continueButton {};
+    std::span<const Step> steps {};
 };
 
 class StepTest : public shell::TestWindow

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian or Ubuntu machine is missing, then configures and builds.
+# Installs what the machine is missing (with apt-get on Debian and Ubuntu;
+# elsewhere it says what to install), then configures and builds.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# One name per word of the lists, comments dropped; CI also needs its own few.
+# What is missing of the project's needs; CI also needs its own few.
 lists=(scripts/packages.txt)
 if [[ "${CI:-}" == true ]]; then
     lists+=(scripts/packages-ci.txt)
 fi
-read -ra packages <<<"$(sed 's/#.*//' "${lists[@]}" | tr '\n' ' ')"
-
-bash scripts/install-packages.sh setup "${packages[@]}"
+bash scripts/install-packages.sh setup --needs "${lists[@]}"
 
 configure=(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ "${CI:-}" == true ]]; then

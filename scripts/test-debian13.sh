@@ -101,7 +101,9 @@ fi
 readarray -t entries < <(printf '%s\n' "${entries[@]}" | awk '!seen[$0]++')
 
 # What makes a chroot current, besides its age.
-packages=$(sed 's/#.*//' scripts/packages.txt scripts/packages-ci.txt | tr -s ' \t\n' ' ')
+# The Debian column of the project's needs.
+packages=$(sed 's/#.*//' scripts/packages.txt scripts/packages-ci.txt | awk -F '|' 'NF > 1 { print $2 }' |
+    tr -s ' \t\n' ' ')
 stamp_text=$(printf 'suite: %s\narch: %s\nsources: %s\npackages: %s\n' \
     "$SUITE" "$arch" "$(printf '%s, ' "${entries[@]}")" "$packages")
 

@@ -1,3 +1,4 @@
+#include "app/windows.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "toolkit/appearance.h"
@@ -7,15 +8,16 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = shell::answerCommandLine(argc, argv))
+        return *answered;
     tk::preferFreeTypeText(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("psytest"));
     // Wayland matches the window to the desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
     shell::setUpApplication();
 
     tk::Program program;
-    shell::addWindows(program);
+    app::addWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     program.start(shell::MainMenu::Name);

@@ -42,36 +42,43 @@ constexpr std::array<QStringView, 10> TestWindows = {
 constexpr QStringView Frame1 = u"Frame1";
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Frame, u"Frame1", u"請選擇項目：", {}, 240, 240, 5895, 4575, Green, Heading},
-    {ControlKind::Label, u"Label1", u"這是一個測驗你心理的程式，有一點準喔！！", Frame1, 480, 480, 5295, 255, LightBlue, Heading},
-    {ControlKind::OptionButton, u"Option1", u"A:", Frame1, 480, 960, 615, 255, Magenta, Letter, 0},
-    {ControlKind::Label, u"Label2", u"★分析：測驗你的社交性。", Frame1, 1200, 960, 2295, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option2", u"B:", Frame1, 480, 1320, 615, 255, Magenta, Letter, 1},
-    {ControlKind::Label, u"Label3", u"★分析：看看別人眼中的你。", Frame1, 1200, 1320, 2415, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option3", u"C:", Frame1, 480, 1680, 615, 255, Magenta, Letter, 2},
-    {ControlKind::Label, u"Label4", u"★分析：當有倒不完的苦水時.....。", Frame1, 1200, 1680, 2895, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option4", u"D:", Frame1, 480, 2040, 615, 255, Magenta, Letter, 3},
-    {ControlKind::Label, u"Label5", u"★分析：是否會對長輩反唇相對？", Frame1, 1200, 2040, 2775, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option5", u"E:", Frame1, 480, 2400, 615, 255, Magenta, Letter, 4},
-    {ControlKind::Label, u"Label6", u"★分析：是否會堅持己見並自圓其說。", Frame1, 1200, 2400, 3135, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option6", u"F:", Frame1, 480, 2760, 615, 255, Magenta, Letter, 5},
-    {ControlKind::Label, u"Label7", u"★分析：妳的粗心大意會帶給誰困擾？（限女性）", Frame1, 1200, 2760, 4095, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option7", u"G:", Frame1, 480, 3120, 615, 255, Magenta, Letter, 6},
-    {ControlKind::Label, u"Label8", u"★分析：你內心在選擇異性時的標準。", Frame1, 1200, 3120, 3135, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option8", u"H:", Frame1, 480, 3480, 615, 255, Magenta, Letter, 7},
-    {ControlKind::Label, u"Label9", u"★分析：你對愛情的態度。", Frame1, 1200, 3480, 2175, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option9", u"I:", Frame1, 480, 3840, 495, 255, Magenta, Letter, 8},
-    {ControlKind::Label, u"Label10", u"★分析：測驗你的性格。", Frame1, 1200, 3840, 2175, 255, Blue, Plain},
-    {ControlKind::OptionButton, u"Option10", u"J:", Frame1, 480, 4200, 495, 255, Magenta, Letter, 9},
-    {ControlKind::Label, u"Label11", u"★分析：以動物測你的心理。", Frame1, 1200, 4200, 2415, 255, Blue, Plain},
-    {ControlKind::Label, u"Label12", u"我的網址：", {}, 360, 5040, 975, 255},
-    {ControlKind::Label, u"Label14", HomePage, {}, 1320, 5040, 2295, 255, Blue, Contact, 11},
-    {ControlKind::Label, u"Label13", u"我的信箱：", {}, 360, 5280, 975, 255},
-    {ControlKind::Label, u"Label15", EmailAddress, {}, 1320, 5280, 2295, 255, Blue, Contact, 12},
-    {ControlKind::CommandButton, u"Command1", u"關閉", {}, 5280, 5040, 615, 375, tk::DefaultColour, Plain, 10},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"請選擇項目：", .left = 240, .top = 240, .width = 5895, .height = 4575, .foreColour = Green, .font = Heading},
+    {.kind = ControlKind::Label, .name = u"Label1", .caption = u"這是一個測驗你心理的程式，有一點準喔！！", .container = Frame1, .left = 480, .top = 480, .width = 5295, .height = 255, .foreColour = LightBlue, .font = Heading},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"A:", .container = Frame1, .left = 480, .top = 960, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 0},
+    {.kind = ControlKind::Label, .name = u"Label2", .caption = u"★分析：測驗你的社交性。", .container = Frame1, .left = 1200, .top = 960, .width = 2295, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"B:", .container = Frame1, .left = 480, .top = 1320, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 1},
+    {.kind = ControlKind::Label, .name = u"Label3", .caption = u"★分析：看看別人眼中的你。", .container = Frame1, .left = 1200, .top = 1320, .width = 2415, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"C:", .container = Frame1, .left = 480, .top = 1680, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 2},
+    {.kind = ControlKind::Label, .name = u"Label4", .caption = u"★分析：當有倒不完的苦水時.....。", .container = Frame1, .left = 1200, .top = 1680, .width = 2895, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option4", .caption = u"D:", .container = Frame1, .left = 480, .top = 2040, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 3},
+    {.kind = ControlKind::Label, .name = u"Label5", .caption = u"★分析：是否會對長輩反唇相對？", .container = Frame1, .left = 1200, .top = 2040, .width = 2775, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option5", .caption = u"E:", .container = Frame1, .left = 480, .top = 2400, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 4},
+    {.kind = ControlKind::Label, .name = u"Label6", .caption = u"★分析：是否會堅持己見並自圓其說。", .container = Frame1, .left = 1200, .top = 2400, .width = 3135, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option6", .caption = u"F:", .container = Frame1, .left = 480, .top = 2760, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 5},
+    {.kind = ControlKind::Label, .name = u"Label7", .caption = u"★分析：妳的粗心大意會帶給誰困擾？（限女性）", .container = Frame1, .left = 1200, .top = 2760, .width = 4095, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option7", .caption = u"G:", .container = Frame1, .left = 480, .top = 3120, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 6},
+    {.kind = ControlKind::Label, .name = u"Label8", .caption = u"★分析：你內心在選擇異性時的標準。", .container = Frame1, .left = 1200, .top = 3120, .width = 3135, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option8", .caption = u"H:", .container = Frame1, .left = 480, .top = 3480, .width = 615, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 7},
+    {.kind = ControlKind::Label, .name = u"Label9", .caption = u"★分析：你對愛情的態度。", .container = Frame1, .left = 1200, .top = 3480, .width = 2175, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option9", .caption = u"I:", .container = Frame1, .left = 480, .top = 3840, .width = 495, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 8},
+    {.kind = ControlKind::Label, .name = u"Label10", .caption = u"★分析：測驗你的性格。", .container = Frame1, .left = 1200, .top = 3840, .width = 2175, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::OptionButton, .name = u"Option10", .caption = u"J:", .container = Frame1, .left = 480, .top = 4200, .width = 495, .height = 255, .foreColour = Magenta, .font = Letter, .tabIndex = 9},
+    {.kind = ControlKind::Label, .name = u"Label11", .caption = u"★分析：以動物測你的心理。", .container = Frame1, .left = 1200, .top = 4200, .width = 2415, .height = 255, .foreColour = Blue, .font = Plain},
+    {.kind = ControlKind::Label, .name = u"Label12", .caption = u"我的網址：", .left = 360, .top = 5040, .width = 975, .height = 255},
+    {.kind = ControlKind::Label, .name = u"Label14", .caption = HomePage, .left = 1320, .top = 5040, .width = 2295, .height = 255, .foreColour = Blue, .font = Contact, .tabIndex = 11},
+    {.kind = ControlKind::Label, .name = u"Label13", .caption = u"我的信箱：", .left = 360, .top = 5280, .width = 975, .height = 255},
+    {.kind = ControlKind::Label, .name = u"Label15", .caption = EmailAddress, .left = 1320, .top = 5280, .width = 2295, .height = 255, .foreColour = Blue, .font = Contact, .tabIndex = 12},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = u"關閉", .left = 5280, .top = 5040, .width = 615, .height = 375, .font = Plain, .tabIndex = 10},
 };
+
+constexpr auto Greeting = tk::control<tk::Label>(Controls, u"Label1");
+// Option k opens TestWindows[k - 1]; Label k + 1 beside it says what that test is about.
+constexpr auto Letters = tk::numbered<tk::OptionButton, TestWindows.size()>(Controls, u"Option");
+constexpr auto Topics = tk::numbered<tk::Label, TestWindows.size()>(Controls, u"Label", 2);
+constexpr auto HomePageLabel = tk::control<tk::Label>(Controls, u"Label14");
+constexpr auto EmailLabel = tk::control<tk::Label>(Controls, u"Label15");
+constexpr auto Close = tk::control<tk::CommandButton>(Controls, u"Command1");
 
 constexpr tk::WindowDesign Design{
     MainMenu::Name, u"心理測驗", 2385, 1740, 6390, 5655, tk::BorderStyle::Sizable, Controls,
@@ -114,14 +121,14 @@ QList<tk::ShownText> MainMenu::shownTexts() const
 
 void MainMenu::bindEvents()
 {
-    for (int index = 0; index < int(TestWindows.size()); ++index) {
-        on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
+    for (std::size_t index = 0; index < TestWindows.size(); ++index) {
+        on(control(Letters[index]), &tk::OptionButton::clicked,
             [this, index] { switchTo(*this, TestWindows[index]); });
     }
-    on(command(u"Command1"), &tk::CommandButton::clicked, [this] { program().end(); });
+    on(control(Close), &tk::CommandButton::clicked, [this] { program().end(); });
 
-    tk::Label *homePage = label(u"Label14");
-    tk::Label *email = label(u"Label15");
+    tk::Label *homePage = control(HomePageLabel);
+    tk::Label *email = control(EmailLabel);
     for (tk::Label *contact : {homePage, email}) {
         contact->setActivatable(true);
         contact->setCursor(Qt::PointingHandCursor);
@@ -133,12 +140,12 @@ void MainMenu::bindEvents()
 
 void MainMenu::onLoad()
 {
-    setIntroduction({label(u"Label1")->caption()});
-    for (int index = 0; index < int(TestWindows.size()); ++index) {
-        tk::OptionButton *letter = option(tk::numbered(u"Option", index + 1));
+    setIntroduction({control(Greeting)->caption()});
+    for (std::size_t index = 0; index < TestWindows.size(); ++index) {
+        tk::OptionButton *letter = control(Letters[index]);
         letter->setValue(false);
         // The label beside a letter says what its test is about.
-        letter->setAccessibleDescription(label(tk::numbered(u"Label", index + 2))->caption());
+        letter->setAccessibleDescription(control(Topics[index])->caption());
     }
 }
 

@@ -9,7 +9,7 @@ void switchTo(tk::Form &current, QStringView next)
     tk::Window *target = current.program().window(next);
     if (!target)
         return;
-    target->setEnabled(true);
+    target->load();
     current.window().unload();
     target->show();
 }

@@ -1,77 +1,95 @@
 #include "startup.h"
 
-#include "menu.h"
+#include "identity.h"
 
-#include "multi_step/form10.h"
-#include "multi_step/form8.h"
-#include "multi_step/steptest.h"
-#include "single_question/choicetest.h"
-#include "single_question/form2.h"
-#include "single_question/form3.h"
 #include "toolkit/appearance.h"
-#include "toolkit/program.h"
+#include "toolkit/language.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QMessageBox>
+#include <QTextStream>
 
 #include <cstdio>
+#include <string_view>
 
 namespace shell {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// A window registers under the name it carries.
-template<typename Window>
-void add(tk::Program &program)
-{
-    program.addWindow(Window::Name.toString(),
-        [](tk::Program &program) { return std::make_unique<Window>(program); });
-}
+Q_LOGGING_CATEGORY(lcFonts, "psytest.fonts")
 
-// For a family of windows: one class, one table of data per window, named by
-// the design in that table.
-template<typename Window, typename Data>
-void add(tk::Program &program, const Data &data)
+// What the program is, for --help and the manual page made from it.
+constexpr QStringView Summary
+    = u"十個輕鬆有趣的心理測驗：從選單挑一個測驗、回答問題，看看答案透露了你的哪些個性。";
+
+// Only these are answered on the command line; anything else is the
+// window system's (-platform, -style...) or starts the program as it is.
+bool asksForInformation(int argc, char *argv[])
 {
-    program.addWindow(data.design.name.toString(), [table = &data](tk::Program &program) {
-        return std::make_unique<Window>(program, *table);
-    });
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        for (std::string_view option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (argument == option)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
-void addWindows(tk::Program &program)
+void setIdentity()
 {
-    using multi_step::StepTest;
-    using single_question::ChoiceTest;
-    add<MainMenu>(program);
-    add<single_question::Form2>(program);
-    add<single_question::Form3>(program);
-    add<ChoiceTest>(program, single_question::form4);
-    add<ChoiceTest>(program, single_question::form5);
-    add<ChoiceTest>(program, single_question::form6);
-    add<ChoiceTest>(program, single_question::form7);
-    add<multi_step::OrderingTest>(program);
-    add<StepTest>(program, multi_step::form9);
-    add<multi_step::Form10>(program);
-    add<StepTest>(program, multi_step::form11);
+    QCoreApplication::setApplicationName(ApplicationName.toString());
+    QCoreApplication::setApplicationVersion(ApplicationVersion.toString());
+    QCoreApplication::setOrganizationName(OrganisationName.toString());
+    QCoreApplication::setOrganizationDomain(OrganisationDomain.toString());
+}
+
+std::optional<int> answerCommandLine(int &argc, char *argv[])
+{
+    if (!asksForInformation(argc, argv))
+        return std::nullopt;
+    // No window system is needed to say this, only Qt's texts in Chinese.
+    const QCoreApplication core(argc, argv);
+    setIdentity();
+    tk::installLanguage();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(Summary.toString());
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    if (!parser.parse(QCoreApplication::arguments())) {
+        const QString error = ApplicationName.toString() + u": "_s + parser.errorText();
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    if (parser.isSet(version))
+        out << ApplicationName.toString() << u' ' << ApplicationVersion.toString() << Qt::endl;
+    else
+        out << parser.helpText();
+    return 0;
 }
 
 void setUpApplication()
 {
+    setIdentity();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/psytest/icon.png")));
     static bool warned = false;
     if (!warned && !tk::hasTextFont()) {
         warned = true;
+        qCWarning(lcFonts,
+            "the face the texts are drawn in could not be loaded; texts may not "
+            "show");
 #ifdef Q_OS_WIN
         // A Windows program has no console to read a warning on.
         QMessageBox::warning(nullptr, QStringLiteral("心理測驗"),
             QStringLiteral("無法載入顯示文字所用的字型，文字可能無法正常顯示。"));
-#else
-        std::fputs("psytest: the face the texts are drawn in could not be loaded; "
-                   "texts may not show.\n",
-            stderr);
 #endif
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-namespace tk {
-class Program;
-}
+#include <optional>
 
 namespace shell {
 
-// Makes every window of the program known by its name.
-void addWindows(tk::Program &program);
-// Icon and start-up checks that the whole application shares.
+// Name, organisation and version of the application, from the build.
+void setIdentity();
+// Answers --help and --version on the terminal, before any window system is
+// reached: the exit code, or nothing when the program is to start.
+std::optional<int> answerCommandLine(int &argc, char *argv[]);
+// Identity, icon and start-up checks that the whole application shares.
 void setUpApplication();
 
 } // namespace shell

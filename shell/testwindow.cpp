@@ -5,8 +5,10 @@
 
 namespace shell {
 
-TestWindow::TestWindow(tk::Program &program, const tk::WindowDesign &design)
+TestWindow::TestWindow(
+    tk::Program &program, const tk::WindowDesign &design, tk::Control<tk::CommandButton> endTest)
     : tk::Form(program, design)
+    , m_endTest(endTest)
 {
     Q_ASSERT(design.border == TestBorder);
 }
@@ -21,10 +23,15 @@ QList<tk::ShownText> TestWindow::textsOf(QStringView control, std::span<const QS
 
 void TestWindow::bindEvents()
 {
-    tk::CommandButton *endTest = command(u"Command1");
+    tk::CommandButton *endTest = control(m_endTest);
     Q_ASSERT_X(endTest && endTest->caption() == EndTestCaption, "shell::TestWindow",
         "every test window has its End-test button");
     on(endTest, &tk::CommandButton::clicked, [this] { switchTo(*this, MainMenu::Name); });
+    // What a test says of the user, in the answer's colour, can be copied to pass on.
+    for (const tk::ControlDesign &line : design().controls) {
+        if (line.kind == tk::ControlKind::Label && line.foreColour == AnswerColour)
+            label(line.name)->setSelectable(true);
+    }
     bindTest();
 }
 

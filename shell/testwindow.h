@@ -25,22 +25,37 @@ using tk::DefaultColour;
 using tk::DefaultFont;
 } // namespace design
 
-// A test window: its End-test button Command1 brings the menu back.
+// Every test window's End-test button, Command1 of its design table.
+consteval tk::Control<tk::CommandButton> endTestButton(std::span<const tk::ControlDesign> controls)
+{
+    return tk::control<tk::CommandButton>(controls, u"Command1");
+}
+
+// A test window: its End-test button brings the menu back.
 class TestWindow : public tk::Form
 {
     Q_OBJECT
 public:
-    TestWindow(tk::Program &program, const tk::WindowDesign &design);
+    TestWindow(tk::Program &program, const tk::WindowDesign &design,
+        tk::Control<tk::CommandButton> endTest);
 
 protected:
     // Connect the test's own handlers.
     virtual void bindTest() { }
 
     // For shownTexts(): each of the texts, shown in that control.
+    template<typename Widget>
+    static QList<tk::ShownText> textsOf(
+        tk::Control<Widget> control, std::span<const QStringView> texts)
+    {
+        return textsOf(control.name(), texts);
+    }
     static QList<tk::ShownText> textsOf(QStringView control, std::span<const QStringView> texts);
 
 private:
     void bindEvents() final;
+
+    tk::Control<tk::CommandButton> m_endTest;
 };
 
 } // namespace shell

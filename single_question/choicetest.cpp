@@ -3,25 +3,25 @@
 namespace single_question {
 
 ChoiceTest::ChoiceTest(tk::Program &program, const ChoiceTestData &data)
-    : shell::TestWindow(program, data.design)
+    : shell::TestWindow(program, data.design, data.endTest)
     , m_data(data)
 {
 }
 
 QList<tk::ShownText> ChoiceTest::shownTexts() const
 {
-    QList<tk::ShownText> texts = textsOf(u"Label1", {&m_data.intro, 1});
-    if (!m_data.question.isEmpty())
-        texts += textsOf(u"Label2", {&m_data.question, 1});
+    QList<tk::ShownText> texts = textsOf(m_data.introLabel, {&m_data.intro, 1});
+    if (m_data.questionLabel)
+        texts += textsOf(m_data.questionLabel, {&m_data.question, 1});
     return texts + textsOf(m_data.analysisLabel, m_data.analyses);
 }
 
 void ChoiceTest::bindTest()
 {
-    tk::Label *analysisLabel = label(m_data.analysisLabel);
-    for (qsizetype index = 0; index < qsizetype(m_data.analyses.size()); ++index) {
+    tk::Label *analysisLabel = control(m_data.analysisLabel);
+    for (std::size_t index = 0; index < m_data.analyses.size(); ++index) {
         const QString analysis = m_data.analyses[index].toString();
-        on(option(tk::numbered(u"Option", index + 1)), &tk::OptionButton::clicked,
+        on(control(m_data.options[index]), &tk::OptionButton::clicked,
             [this, analysisLabel, analysis] {
                 analysisLabel->setCaption(analysis);
                 tell(analysis);
@@ -31,9 +31,9 @@ void ChoiceTest::bindTest()
 
 void ChoiceTest::onLoad()
 {
-    label(u"Label1")->setCaption(m_data.intro.toString());
-    if (!m_data.question.isEmpty())
-        label(u"Label2")->setCaption(m_data.question.toString());
+    control(m_data.introLabel)->setCaption(m_data.intro.toString());
+    if (m_data.questionLabel)
+        control(m_data.questionLabel)->setCaption(m_data.question.toString());
     setIntroduction({m_data.intro.toString(), m_data.question.toString()});
 }
 

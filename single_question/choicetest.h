@@ -7,15 +7,19 @@
 namespace single_question {
 
 // A choice test: an introduction (and on some windows a question), a frame
-// of options Option1 to OptionN, and an analysis label that shows analysis k
-// when option k is chosen. The windows of the family differ only in this.
+// of options, and an analysis label that shows analysis k when option k is
+// chosen. The windows of the family differ only in this.
 struct ChoiceTestData
 {
     const tk::WindowDesign &design;
-    QStringView intro;    // shown in Label1
-    QStringView question; // shown in Label2; empty where the window has none
-    QStringView analysisLabel;
-    std::span<const QStringView> analyses; // one per option, in option order
+    tk::Control<tk::CommandButton> endTest {};
+    tk::Control<tk::Label> introLabel {};
+    QStringView intro {};
+    tk::Control<tk::Label> questionLabel {}; // none where the window asks no question
+    QStringView question {};
+    tk::Control<tk::Label> analysisLabel {};
+    std::span<const tk::Control<tk::OptionButton>> options {};
+    std::span<const QStringView> analyses {}; // one per option, in option order
 };
 
 class ChoiceTest : public shell::TestWindow

@@ -9,13 +9,16 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5415, 1215, PoseColour, TestFont, 0},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2400, 4560, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::ListBox, u"list1", u"要帶出國的東西", {}, 1800, 1560, 2415, 1620, tk::DefaultColour, tk::DefaultFont, 2},
-    {ControlKind::Label, u"Label2", u"", {}, 360, 3360, 5325, 1095, AnswerColour, TestFont, 3},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 5415, .height = 1215, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2400, .top = 4560, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::ListBox, .name = u"list1", .caption = u"要帶出國的東西", .left = 1800, .top = 1560, .width = 2415, .height = 1620, .tabIndex = 2},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 360, .top = 3360, .width = 5325, .height = 1095, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 3},
 };
+
+constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto ItemList = tk::control<tk::ListBox>(Controls, u"list1");
+constexpr auto AnalysisLabel = tk::control<tk::Label>(Controls, u"Label2");
 
 constexpr tk::WindowDesign Design{
     Form2::Name, u"社交", 2670, 2325, 5940, 5175, shell::TestBorder, Controls,
@@ -53,7 +56,7 @@ static_assert(std::size(Items) == std::size(Analyses));
 } // namespace
 
 Form2::Form2(tk::Program &program)
-    : shell::TestWindow(program, Design)
+    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
 {
 }
 
@@ -64,29 +67,29 @@ std::span<const QStringView> Form2::analyses()
 
 QList<tk::ShownText> Form2::shownTexts() const
 {
-    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"list1", Items)
-        + textsOf(u"Label2", Analyses);
+    return textsOf(IntroLabel, {&Intro, 1}) + textsOf(ItemList, Items)
+        + textsOf(AnalysisLabel, Analyses);
 }
 
 void Form2::bindTest()
 {
-    tk::ListBox *items = list(u"list1");
+    tk::ListBox *items = control(ItemList);
     on(items, &tk::ListBox::clicked, [this, items] {
         const int slot = items->listIndex();
         // With nothing selected there is nothing to analyse.
         if (slot < 0 || slot >= int(std::size(Analyses)))
             return;
         const QString analysis = Analyses[slot].toString();
-        label(u"Label2")->setCaption(analysis);
+        control(AnalysisLabel)->setCaption(analysis);
         tell(analysis);
     });
 }
 
 void Form2::onLoad()
 {
-    label(u"Label1")->setCaption(Intro.toString());
+    control(IntroLabel)->setCaption(Intro.toString());
     setIntroduction({Intro.toString()});
-    tk::ListBox *items = list(u"list1");
+    tk::ListBox *items = control(ItemList);
     for (QStringView item : Items)
         items->addItem(item.toString());
 }

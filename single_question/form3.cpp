@@ -9,37 +9,40 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 360, 240, 4695, 975, PoseColour, TestFont, 0},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2160, 4080, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Frame, u"Frame1", u"一、你常看八點檔連續劇？", {}, 1200, 1440, 2775, 615, PoseColour, TestFont, 2},
-    {ControlKind::OptionButton, u"Option1", u"常看", u"Frame1", 480, 240, 735, 255, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::OptionButton, u"Option2", u"不常看", u"Frame1", 1560, 240, 855, 255, tk::DefaultColour, tk::DefaultFont, 4},
-    {ControlKind::Frame, u"Frame2", u"二、你常看綜藝節目？", {}, 1200, 2160, 2775, 615, PoseColour, TestFont, 5},
-    {ControlKind::OptionButton, u"Option3", u"常看", u"Frame2", 480, 240, 735, 255, tk::DefaultColour, tk::DefaultFont, 6},
-    {ControlKind::OptionButton, u"Option4", u"不常看", u"Frame2", 1560, 240, 855, 255, tk::DefaultColour, tk::DefaultFont, 7},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 2880, 4815, 1095, AnswerColour, TestFont, 8},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 360, .top = 240, .width = 4695, .height = 975, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2160, .top = 4080, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"一、你常看八點檔連續劇？", .left = 1200, .top = 1440, .width = 2775, .height = 615, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"常看", .container = u"Frame1", .left = 480, .top = 240, .width = 735, .height = 255, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"不常看", .container = u"Frame1", .left = 1560, .top = 240, .width = 855, .height = 255, .tabIndex = 4},
+    {.kind = ControlKind::Frame, .name = u"Frame2", .caption = u"二、你常看綜藝節目？", .left = 1200, .top = 2160, .width = 2775, .height = 615, .foreColour = PoseColour, .font = TestFont, .tabIndex = 5},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"常看", .container = u"Frame2", .left = 480, .top = 240, .width = 735, .height = 255, .tabIndex = 6},
+    {.kind = ControlKind::OptionButton, .name = u"Option4", .caption = u"不常看", .container = u"Frame2", .left = 1560, .top = 240, .width = 855, .height = 255, .tabIndex = 7},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 2880, .width = 4815, .height = 1095, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 8},
 };
 
 constexpr tk::WindowDesign Design{
     Form3::Name, u"別人眼中的你", 2850, 2100, 5460, 4560, shell::TestBorder, Controls,
 };
 
+constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto AnalysisLabel = tk::control<tk::Label>(Controls, u"Label2");
+constexpr auto Options = tk::numbered<tk::OptionButton, 4>(Controls, u"Option");
+
 // What each option answers, and its score. The scores make the four pairs
 // add up to four different even numbers, and question one alone to an odd one.
 struct Answer
 {
-    QStringView option;
+    tk::Control<tk::OptionButton> option;
     int question; // 0 or 1
     double score;
 };
 
 constexpr Answer Answers[] = {
-    {u"Option1", 0, 1}, // 常看
-    {u"Option2", 0, 5}, // 不常看
-    {u"Option3", 1, 1}, // 常看
-    {u"Option4", 1, 3}, // 不常看
+    {Options[0], 0, 1}, // 常看
+    {Options[1], 0, 5}, // 不常看
+    {Options[2], 1, 1}, // 常看
+    {Options[3], 1, 3}, // 不常看
 };
 
 constexpr QStringView Intro =
@@ -61,7 +64,7 @@ constexpr QStringView Analyses[] = {
 } // namespace
 
 Form3::Form3(tk::Program &program)
-    : shell::TestWindow(program, Design)
+    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
 {
 }
 
@@ -72,22 +75,22 @@ std::span<const QStringView> Form3::analyses()
 
 QList<tk::ShownText> Form3::shownTexts() const
 {
-    return textsOf(u"Label1", {&Intro, 1}) + textsOf(u"Label2", Analyses);
+    return textsOf(IntroLabel, {&Intro, 1}) + textsOf(AnalysisLabel, Analyses);
 }
 
 void Form3::bindTest()
 {
     for (const Answer &answer : Answers) {
-        on(option(answer.option), &tk::OptionButton::clicked, [this, &answer] {
+        on(control(answer.option), &tk::OptionButton::clicked, [this, &answer] {
             m_scores[answer.question] = answer.score;
             if (answer.question == 0) {
-                option(u"Option3")->setEnabled(true);
-                option(u"Option4")->setEnabled(true);
+                control(Options[2])->setEnabled(true);
+                control(Options[3])->setEnabled(true);
             }
             const qsizetype slot = qRound(m_scores[0] + m_scores[1]);
             Q_ASSERT(slot >= 0 && slot < qsizetype(std::size(Analyses)));
             const QString analysis = Analyses[slot].toString();
-            label(u"Label2")->setCaption(analysis);
+            control(AnalysisLabel)->setCaption(analysis);
             tell(analysis);
         });
     }
@@ -95,11 +98,11 @@ void Form3::bindTest()
 
 void Form3::onLoad()
 {
-    label(u"Label1")->setCaption(Intro.toString());
+    control(IntroLabel)->setCaption(Intro.toString());
     setIntroduction({Intro.toString()});
     // Question two waits for question one.
-    option(u"Option3")->setEnabled(false);
-    option(u"Option4")->setEnabled(false);
+    control(Options[2])->setEnabled(false);
+    control(Options[3])->setEnabled(false);
 }
 
 } // namespace single_question

@@ -9,16 +9,15 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5535, 975, PoseColour, TestFont, 0},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2400, 3960, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Frame, u"Frame1", u"身在何處", {}, 1800, 1440, 2295, 1335, PoseColour, TestFont, 2},
-    {ControlKind::OptionButton, u"Option1", u"(1) 躺在沙發上。", u"Frame1", 360, 240, 1695, 255, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::OptionButton, u"Option2", u"(2) 躺在床上。", u"Frame1", 360, 480, 1455, 255, tk::DefaultColour, tk::DefaultFont, 4},
-    {ControlKind::OptionButton, u"Option3", u"(3) 躺在綠地上。", u"Frame1", 360, 720, 1695, 255, tk::DefaultColour, tk::DefaultFont, 5},
-    {ControlKind::OptionButton, u"Option4", u"(4) 躺在沙灘上。", u"Frame1", 360, 960, 1695, 255, tk::DefaultColour, tk::DefaultFont, 6},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 3000, 5535, 735, AnswerColour, TestFont, 7},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 5535, .height = 975, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2400, .top = 3960, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"身在何處", .left = 1800, .top = 1440, .width = 2295, .height = 1335, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"(1) 躺在沙發上。", .container = u"Frame1", .left = 360, .top = 240, .width = 1695, .height = 255, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"(2) 躺在床上。", .container = u"Frame1", .left = 360, .top = 480, .width = 1455, .height = 255, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"(3) 躺在綠地上。", .container = u"Frame1", .left = 360, .top = 720, .width = 1695, .height = 255, .tabIndex = 5},
+    {.kind = ControlKind::OptionButton, .name = u"Option4", .caption = u"(4) 躺在沙灘上。", .container = u"Frame1", .left = 360, .top = 960, .width = 1695, .height = 255, .tabIndex = 6},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 3000, .width = 5535, .height = 735, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 7},
 };
 
 constexpr tk::WindowDesign Design{
@@ -32,14 +31,20 @@ constexpr QStringView Analyses[] = {
     u"你習慣把煩惱存進心中的大水桶，等時機一到，才一股腦兒地向知心好友猛力傾瀉而出。這是巨蟹座、天蠍座、雙魚座不輕易倒苦水的特質。",
 };
 
+// Option1 to OptionN, one per analysis, and no other.
+constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
+
 } // namespace
 
 const ChoiceTestData form4{
-    Design,
-    u"每個人心裡都有些煩惱，總想找個出口一吐為快。當你心事滿溢時，會往哪裡倒苦水呢？來做個小測驗：想像今晚你夢見自己和一位迷人的異性躺在一起，你們兩人是在什麼地方呢？",
-    {},
-    u"Label2",
-    Analyses,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"每個人心裡都有些煩惱，總想找個出口一吐為快。當你心事滿溢時，會往哪裡倒苦水呢？來做個小測驗：想像今晚你夢見自己和一位迷人的異性躺在一起，你們兩人是在什麼地方呢？",
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .options = Options,
+    .analyses = Analyses,
 };
 
 // clang-format on

@@ -9,16 +9,15 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 240, 5655, 975, PoseColour, TestFont, 0},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2520, 3480, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Frame, u"Frame1", u"你要去那裡?", {}, 600, 1440, 4455, 735, PoseColour, TestFont, 2},
-    {ControlKind::OptionButton, u"Option1", u"1. 日本 ", u"Frame1", 240, 360, 975, 255, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::OptionButton, u"Option2", u"2. 美國 ", u"Frame1", 1320, 360, 975, 195, tk::DefaultColour, tk::DefaultFont, 4},
-    {ControlKind::OptionButton, u"Option3", u"3. 法國 ", u"Frame1", 2400, 360, 975, 195, tk::DefaultColour, tk::DefaultFont, 5},
-    {ControlKind::OptionButton, u"Option4", u"4. 澳洲", u"Frame1", 3360, 360, 975, 195, tk::DefaultColour, tk::DefaultFont, 6},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 2400, 5655, 855, AnswerColour, TestFont, 7},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 240, .width = 5655, .height = 975, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2520, .top = 3480, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"你要去那裡?", .left = 600, .top = 1440, .width = 4455, .height = 735, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"1. 日本 ", .container = u"Frame1", .left = 240, .top = 360, .width = 975, .height = 255, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"2. 美國 ", .container = u"Frame1", .left = 1320, .top = 360, .width = 975, .height = 195, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"3. 法國 ", .container = u"Frame1", .left = 2400, .top = 360, .width = 975, .height = 195, .tabIndex = 5},
+    {.kind = ControlKind::OptionButton, .name = u"Option4", .caption = u"4. 澳洲", .container = u"Frame1", .left = 3360, .top = 360, .width = 975, .height = 195, .tabIndex = 6},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 2400, .width = 5655, .height = 855, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 7},
 };
 
 constexpr tk::WindowDesign Design{
@@ -32,14 +31,20 @@ constexpr QStringView Analyses[] = {
     u"你會視對方的強弱來決定怎麼回應，面對強勢的人就乖乖聽從，軟弱的人卻怎麼也拿你沒轍。這是巨蟹座、獅子座、摩羯座吃硬不吃軟的特質。",
 };
 
+// Option1 to OptionN, one per analysis, and no other.
+constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
+
 } // namespace
 
 const ChoiceTestData form5{
-    Design,
-    u"當長輩或上司提出無理的要求，或是死守著老舊的做法不肯改變時，你會不顧後果地頂嘴嗎？來測驗看看：如果最近就能出國旅行，你會選擇去哪個國家呢？",
-    {},
-    u"Label2",
-    Analyses,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"當長輩或上司提出無理的要求，或是死守著老舊的做法不肯改變時，你會不顧後果地頂嘴嗎？來測驗看看：如果最近就能出國旅行，你會選擇去哪個國家呢？",
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .options = Options,
+    .analyses = Analyses,
 };
 
 // clang-format on

@@ -9,16 +9,15 @@ namespace {
 using namespace shell::design;
 
 // clang-format off
-// kind, name, caption, container, left, top, width, height, colour, font, tab
 constexpr tk::ControlDesign Controls[] = {
-    {ControlKind::Label, u"Label1", u"", {}, 240, 120, 5535, 975, PoseColour, TestFont, 0},
-    {ControlKind::CommandButton, u"Command1", shell::EndTestCaption, {}, 2520, 4320, 855, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Frame, u"Frame1", u"那人在想什麼?", {}, 1080, 1200, 3495, 1815, PoseColour, TestFont, 2},
-    {ControlKind::Label, u"Label2", u"", {}, 240, 3120, 5535, 1095, AnswerColour, TestFont, 3},
-    {ControlKind::OptionButton, u"Option1", u"(1) 女友怎麼還沒來呢", u"Frame1", 240, 360, 2055, 255, tk::DefaultColour, tk::DefaultFont, 4},
-    {ControlKind::OptionButton, u"Option2", u"(2) 朋友怎麼還沒來呢", u"Frame1", 240, 720, 2055, 255, tk::DefaultColour, tk::DefaultFont, 5},
-    {ControlKind::OptionButton, u"Option3", u"(3) 可能沒有時間去處理其他事情了", u"Frame1", 240, 1080, 3135, 255, tk::DefaultColour, tk::DefaultFont, 6},
-    {ControlKind::OptionButton, u"Option4", u"(4) 竟然有人能遲到這麼久", u"Frame1", 240, 1440, 2535, 255, tk::DefaultColour, tk::DefaultFont, 7},
+    {.kind = ControlKind::Label, .name = u"Label1", .left = 240, .top = 120, .width = 5535, .height = 975, .foreColour = PoseColour, .font = TestFont, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2520, .top = 4320, .width = 855, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"那人在想什麼?", .left = 1080, .top = 1200, .width = 3495, .height = 1815, .foreColour = PoseColour, .font = TestFont, .tabIndex = 2},
+    {.kind = ControlKind::Label, .name = u"Label2", .left = 240, .top = 3120, .width = 5535, .height = 1095, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"(1) 女友怎麼還沒來呢", .container = u"Frame1", .left = 240, .top = 360, .width = 2055, .height = 255, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"(2) 朋友怎麼還沒來呢", .container = u"Frame1", .left = 240, .top = 720, .width = 2055, .height = 255, .tabIndex = 5},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"(3) 可能沒有時間去處理其他事情了", .container = u"Frame1", .left = 240, .top = 1080, .width = 3135, .height = 255, .tabIndex = 6},
+    {.kind = ControlKind::OptionButton, .name = u"Option4", .caption = u"(4) 竟然有人能遲到這麼久", .container = u"Frame1", .left = 240, .top = 1440, .width = 2535, .height = 255, .tabIndex = 7},
 };
 
 constexpr tk::WindowDesign Design{
@@ -32,14 +31,20 @@ constexpr QStringView Analyses[] = {
     u"你的看法通常只能維持一小段時間，隨著時間過去，你可能又會抱持另一種想法。這是牡羊座、獅子座、射手座隨時間而改變的特質。",
 };
 
+// Option1 to OptionN, one per analysis, and no other.
+constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
+
 } // namespace
 
 const ChoiceTestData form6{
-    Design,
-    u"一旦有了自己的看法，你會輕易改變嗎？又能不能把道理說得前後一致、自圓其說呢？來測驗看看：在餐廳裡，你看到一位年輕男子不停地看手錶，你覺得他心裡在想什麼呢？",
-    {},
-    u"Label2",
-    Analyses,
+    .design = Design,
+    .endTest = shell::endTestButton(Controls),
+    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .intro = u"一旦有了自己的看法，你會輕易改變嗎？又能不能把道理說得前後一致、自圓其說呢？來測驗看看：在餐廳裡，你看到一位年輕男子不停地看手錶，你覺得他心裡在想什麼呢？",
+    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .options = Options,
+    .analyses = Analyses,
 };
 
 // clang-format on

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "app/windows.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 
@@ -13,7 +14,7 @@ Run::Run()
     auto services = std::make_unique<FakeServices>();
     m_services = services.get();
     m_program = std::make_unique<tk::Program>(std::move(services));
-    shell::addWindows(*m_program);
+    app::addWindows(*m_program);
     m_program->start(shell::MainMenu::Name);
     waitUntilActive();
 }

@@ -24,9 +24,11 @@ class FakeServices : public tk::Services
 {
 public:
     void messageBox(
-        QWidget *, const QString &text, tk::MessageStyle style, const QString &title) override
+        QWidget *owner, const QString &text, tk::MessageStyle style, const QString &title) override
     {
         messages.append({text, style, title});
+        if (showsMessages)
+            tk::Services::messageBox(owner, text, style, title);
     }
     bool openAddress(const QUrl &address) override
     {
@@ -37,6 +39,7 @@ public:
     QList<MessageRecord> messages;
     QList<QUrl> addresses;
     bool openSucceeds = true;
+    bool showsMessages = false; // the real, modal box as well
 };
 
 // One run of the program with every window, started at the menu.

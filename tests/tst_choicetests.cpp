@@ -46,7 +46,7 @@ private slots:
         QVERIFY(!data->intro.isEmpty());
         if (!data->question.isEmpty())
             QCOMPARE(test->label(u"Label2")->caption(), data->question.toString());
-        QCOMPARE(test->label(data->analysisLabel)->caption(), QString());
+        QCOMPARE(test->control(data->analysisLabel)->caption(), QString());
         const auto options = test->frame(u"Frame1")->findChildren<tk::OptionButton *>();
         QCOMPARE(options.size(), qsizetype(data->analyses.size()));
         for (tk::OptionButton *option : options)
@@ -60,7 +60,7 @@ private slots:
         QFETCH(const ChoiceTestData *, data);
         Run run;
         tk::Form *test = run.openTest(data->design.name);
-        tk::Label *analysis = test->label(data->analysisLabel);
+        tk::Label *analysis = test->control(data->analysisLabel);
         const QString question = test->label(u"Label2")->caption();
         QSet<QString> seen;
         // Forwards, then backwards: each choice shows its own text alone.
@@ -76,7 +76,7 @@ private slots:
         click(test->option(tk::numbered(u"Option", 1)));
         click(test->option(tk::numbered(u"Option", 1))); // the chosen one again
         QCOMPARE(analysis->caption(), data->analyses[0].toString());
-        if (data->analysisLabel != u"Label2")
+        if (data->analysisLabel.name() != u"Label2")
             QCOMPARE(test->label(u"Label2")->caption(), question); // the question stays
         QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
     }
@@ -87,7 +87,7 @@ private slots:
         QFETCH(const ChoiceTestData *, data);
         Run run;
         tk::Form *test = run.openTest(data->design.name);
-        tk::Label *analysis = test->label(data->analysisLabel);
+        tk::Label *analysis = test->control(data->analysisLabel);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), test->option(u"Option1"));
         QCOMPARE(analysis->caption(), QString()); // focus alone chose nothing
@@ -110,7 +110,7 @@ private slots:
         Run::flushDeletes();
         test = run.openTest(data->design.name);
         QVERIFY(test);
-        QCOMPARE(test->label(data->analysisLabel)->caption(), QString());
+        QCOMPARE(test->control(data->analysisLabel)->caption(), QString());
         QVERIFY(!test->option(u"Option3")->isChecked());
         QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
     }

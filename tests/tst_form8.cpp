@@ -291,7 +291,7 @@ private slots:
 
         // The real message box of a sixth character, read and answered from
         // inside its own modal loop.
-        run.program().setServices(std::make_unique<tk::Services>());
+        run.services().showsMessages = true;
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("12345"));
         QString title, text, button;

@@ -263,34 +263,47 @@ private slots:
         }
     }
 
-    void aClickWithNothingSelectedChangesNothing_data()
-    {
-        QTest::addColumn<int>("selectedBefore");
-        QTest::newRow("nothing selected yet") << -1;
-        QTest::newRow("the fifth deselected") << 4;
-    }
     void aClickWithNothingSelectedChangesNothing()
     {
-        QFETCH(int, selectedBefore);
         Run run;
         tk::Form *test = run.openTest(Form2::Name);
         QVERIFY(test);
         tk::ListBox *list = test->list(u"list1");
-        QSignalSpy clicks(list, &tk::ListBox::clicked);
-        if (selectedBefore >= 0) {
-            clickRow(list, selectedBefore);
-            // Control and a click on the selected item clear the selection, and still raise Click.
-            clickRow(list, selectedBefore, Qt::ControlModifier);
-            QCOMPARE(clicks.size(), 2);
-        } else {
-            emit list->clicked();
-        }
+        emit list->clicked();
         QCOMPARE(list->listIndex(), -1);
-        const QString before
-            = selectedBefore >= 0 ? Form2::analyses()[selectedBefore].toString() : QString();
-        QCOMPARE(test->label(u"Label2")->caption(), before);
+        QCOMPARE(test->label(u"Label2")->caption(), QString());
         QCOMPARE(run.visibleForm(), test);
         QVERIFY(!run.program().hasEnded());
+    }
+
+    // The analysis always answers the item selected: Control and a click,
+    // or Control and Space, on the selected item leave both as they are.
+    void theChoiceCannotBeTakenOff_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Ctrl+click, the first") << 0 << false;
+        QTest::newRow("Ctrl+click, the fifth") << 4 << false;
+        QTest::newRow("Ctrl+Space, the last") << 7 << true;
+    }
+    void theChoiceCannotBeTakenOff()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, byKey);
+        Run run;
+        tk::Form *test = run.openTest(Form2::Name);
+        QVERIFY(test);
+        tk::ListBox *list = test->list(u"list1");
+        clickRow(list, row);
+        QSignalSpy clicks(list, &tk::ListBox::clicked);
+        if (byKey)
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        else
+            clickRow(list, row, Qt::ControlModifier);
+        QCOMPARE(clicks.size(), 0);
+        QCOMPARE(list->listIndex(), row);
+        QVERIFY(list->item(row)->isSelected());
+        QCOMPARE(test->label(u"Label2")->caption(), Form2::analyses()[row].toString());
     }
 };
 

@@ -3,7 +3,10 @@
 #include "testsupport.h"
 
 #include "shell/menu.h"
+#include "shell/testwindow.h"
 
+#include <QClipboard>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -212,6 +215,72 @@ private slots:
         tk::Form *second = run.openTest(letter);
         QVERIFY(second);
         QCOMPARE(lookOf(*second), opening);
+    }
+
+    // What a test says of the user can be selected with the mouse and
+    // copied, while the keyboard focus stays where it was.
+    void resultsCanBeSelectedAndCopied_data() { addBuiltLetters(); }
+    void resultsCanBeSelectedAndCopied()
+    {
+        QFETCH(int, letter);
+        Run run;
+        tk::Form *test = run.openTest(letter);
+        QVERIFY(test);
+        run.waitUntilActive();
+        answer(*test);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QList<tk::Label *> results;
+        for (const tk::ControlDesign &design : test->design().controls) {
+            if (design.kind == tk::ControlKind::Label && design.foreColour == shell::AnswerColour)
+                results.append(test->label(design.name));
+        }
+        QVERIFY(!results.isEmpty());
+        // Where the first answer shows no result yet, one stands in.
+        for (tk::Label *result : std::as_const(results)) {
+            if (result->caption().isEmpty())
+                result->setCaption(QStringLiteral("測驗的結果"));
+        }
+        for (tk::Label *result : std::as_const(results)) {
+            QCOMPARE(result->focusPolicy(), Qt::NoFocus);
+            // Dragged across from its first character to past its last.
+            QTest::mousePress(result, Qt::LeftButton, {}, QPoint(0, 2));
+            const QPoint end(result->width() - 1, result->height() - 1);
+            QMouseEvent drag(QEvent::MouseMove, end, result->mapToGlobal(end), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(result, &drag);
+            QTest::mouseRelease(result, Qt::LeftButton, {}, end);
+            QCOMPARE(result->selectedText(), result->caption());
+            QCOMPARE(QApplication::focusWidget(), focus);
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(test->widget(), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), result->caption());
+            // One selection in the window at a time.
+            for (const tk::Label *other : std::as_const(results)) {
+                if (other != result)
+                    QVERIFY(!other->hasSelectedText());
+            }
+        }
+
+        // The context menu copies too, in Qt's Chinese.
+        tk::Label *result = results.last();
+        QContextMenuEvent request(
+            QContextMenuEvent::Keyboard, QPoint(2, 2), result->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(result, &request);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = static_cast<QMenu *>(QApplication::activePopupWidget());
+        QStringList actions;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                actions.append(action->text().section(u'\t', 0, 0));
+        }
+        // Its selection is still there from the drag above.
+        QGuiApplication::clipboard()->clear();
+        menu->actions().first()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), result->caption());
+        menu->close();
+        QCOMPARE(actions, (QStringList {QStringLiteral("複製(&C)"), QStringLiteral("全部選擇")}));
+        QCOMPARE(QApplication::focusWidget(), focus);
     }
 
     void lettersWithoutAWindowLeaveTheMenuAsItIs()

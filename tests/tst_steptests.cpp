@@ -44,6 +44,11 @@ void pressContinue(tk::Form *test, int times = 1)
         click(test->command(u"Command2"));
 }
 
+QString caption(const tk::Form *test, tk::Control<tk::Label> label)
+{
+    return test->control(label)->caption();
+}
+
 QString caption(const tk::Form *test, QStringView labelName)
 {
     return test->label(labelName)->caption();
@@ -110,7 +115,7 @@ private slots:
         QVERIFY(test);
         QCOMPARE(test->widget()->windowTitle(), title);
         QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
-        if (!data->introLabel.isEmpty()) {
+        if (data->introLabel) {
             QCOMPARE(caption(test, data->introLabel), data->intro.toString());
             QVERIFY(data->intro.startsWith(u"＊") && data->intro.endsWith(u"＊"));
         }

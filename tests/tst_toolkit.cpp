@@ -24,14 +24,14 @@ namespace {
 
 // clang-format off
 constexpr tk::ControlDesign ProbeControls[] = {
-    {ControlKind::Label, u"Label1", u"opening", {}, 150, 150, 1500, 390, 0x000040C0u, {9.75}, 0},
-    {ControlKind::CommandButton, u"Command1", u"Leave", {}, 150, 600, 975, 375, tk::DefaultColour, tk::DefaultFont, 1},
-    {ControlKind::Frame, u"Frame1", u"Group", {}, 1800, 150, 2400, 1200, tk::SystemHighlight, {9.75}, 2},
-    {ControlKind::OptionButton, u"Option1", u"one", u"Frame1", 150, 300, 1200, 255, tk::DefaultColour, tk::DefaultFont, 3},
-    {ControlKind::OptionButton, u"Option2", u"two", u"Frame1", 150, 600, 1200, 255, tk::DefaultColour, tk::DefaultFont, 4},
-    {ControlKind::OptionButton, u"Option3", u"three", {}, 150, 1200, 1500, 255, tk::DefaultColour, tk::DefaultFont, 5},
-    {ControlKind::ListBox, u"list1", u"Things", {}, 4500, 150, 1500, 1200, tk::DefaultColour, tk::DefaultFont, 6},
-    {ControlKind::TextBox, u"Text1", u"Order", {}, 4500, 1500, 975, 285, tk::DefaultColour, tk::DefaultFont, 7},
+    {.kind = ControlKind::Label, .name = u"Label1", .caption = u"opening", .left = 150, .top = 150, .width = 1500, .height = 390, .foreColour = 0x000040C0u, .font = {9.75}, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = u"Leave", .left = 150, .top = 600, .width = 975, .height = 375, .tabIndex = 1},
+    {.kind = ControlKind::Frame, .name = u"Frame1", .caption = u"Group", .left = 1800, .top = 150, .width = 2400, .height = 1200, .foreColour = tk::SystemHighlight, .font = {9.75}, .tabIndex = 2},
+    {.kind = ControlKind::OptionButton, .name = u"Option1", .caption = u"one", .container = u"Frame1", .left = 150, .top = 300, .width = 1200, .height = 255, .tabIndex = 3},
+    {.kind = ControlKind::OptionButton, .name = u"Option2", .caption = u"two", .container = u"Frame1", .left = 150, .top = 600, .width = 1200, .height = 255, .tabIndex = 4},
+    {.kind = ControlKind::OptionButton, .name = u"Option3", .caption = u"three", .left = 150, .top = 1200, .width = 1500, .height = 255, .tabIndex = 5},
+    {.kind = ControlKind::ListBox, .name = u"list1", .caption = u"Things", .left = 4500, .top = 150, .width = 1500, .height = 1200, .tabIndex = 6},
+    {.kind = ControlKind::TextBox, .name = u"Text1", .caption = u"Order", .left = 4500, .top = 1500, .width = 975, .height = 285, .tabIndex = 7},
 };
 
 constexpr tk::WindowDesign ProbeDesign{
@@ -81,7 +81,7 @@ protected:
         // Leaving: open the other window, unload this one from its own handler, go on.
         on(command(u"Command1"), &tk::CommandButton::clicked, [this] {
             tk::Window *other = program().window(u"Other");
-            other->setEnabled(true);
+            other->load();
             window().unload();
             other->show();
             label(u"Label1")->setCaption(QStringLiteral("still here"));
@@ -120,7 +120,7 @@ private:
     tk::Form *probe() const { return m_program->window(u"Probe")->form(); }
     tk::Form *loadProbe()
     {
-        m_program->window(u"Probe")->setEnabled(true);
+        m_program->window(u"Probe")->load();
         m_program->window(u"Probe")->show();
         if (!QTest::qWaitForWindowActive(probe()->widget()))
             qWarning("the probe window did not become active");
@@ -166,17 +166,17 @@ private slots:
         QCOMPARE(m_program->window(u"Nowhere"), nullptr);
     }
 
-    void enablingLoadsHiddenAndRaisesLoadInside()
+    void loadingLoadsHiddenAndRaisesLoadInside()
     {
         tk::Window *window = m_program->window(u"Probe");
         QSignalSpy loaded(m_program.get(), &tk::Program::windowLoaded);
-        window->setEnabled(true);
+        window->load();
         QCOMPARE(Probe::loads, 1); // within the call
         QVERIFY(!Probe::visibleDuringLoad);
         QVERIFY(window->isLoaded());
         QVERIFY(!window->isVisible());
         QCOMPARE(loaded.count(), 1);
-        window->setEnabled(true); // already loaded: nothing new
+        window->load(); // already loaded: nothing new
         QCOMPARE(Probe::loads, 1);
         QCOMPARE(Probe::instances, 1);
 
@@ -213,7 +213,7 @@ private slots:
     {
         tk::Form *form = loadProbe();
         tk::OptionButton *option = form->option(u"Option1");
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         m_program->window(u"Probe")->unload();
         emit option->clicked(true); // as if an event were still on its way
         QCOMPARE(Probe::optionClicks, 0);
@@ -225,7 +225,7 @@ private slots:
         click(first->option(u"Option1"));
         QCOMPARE(static_cast<Probe *>(first)->answers, 1);
         first->label(u"Label1")->setCaption(QStringLiteral("changed"));
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         m_program->window(u"Probe")->unload();
         Run::flushDeletes();
 
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(ended.count(), 1);
         QVERIFY(m_program->hasEnded());
         // Nothing loads once the run is over.
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         QVERIFY(!m_program->window(u"Other")->isLoaded());
         QCOMPARE(ended.count(), 1);
     }
@@ -254,7 +254,7 @@ private slots:
     void endingUnloadsEverythingAtOnce()
     {
         loadProbe();
-        m_program->window(u"Other")->setEnabled(true);
+        m_program->window(u"Other")->load();
         QSignalSpy ended(m_program.get(), &tk::Program::ended);
         m_program->end();
         QCOMPARE(ended.count(), 1);
@@ -426,10 +426,12 @@ private slots:
         QVERIFY(!clicks.isEmpty());
         QCOMPARE(clicks.last(), 2);
 
-        // Ctrl and a click on the selected item leave none selected.
+        // Ctrl with a click or Space on the selected item leaves it selected.
         clicks.clear();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(2));
-        QCOMPARE(clicks, QList<int> {-1});
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(clicks, QList<int> {});
+        QCOMPARE(list->listIndex(), 2);
     }
 
     void listBoxFirstArrowKeySelectsTheFirstItem()

@@ -6,6 +6,7 @@
 
 #include "testsupport.h"
 
+#include "app/windows.h"
 #include "shell/startup.h"
 #include "toolkit/appearance.h"
 
@@ -223,10 +224,10 @@ Loaded loadAll()
     Loaded loaded;
     shell::setUpApplication();
     loaded.program = std::make_unique<tk::Program>(std::make_unique<FakeServices>());
-    shell::addWindows(*loaded.program);
+    app::addWindows(*loaded.program);
     for (const QString &name : loaded.program->windowNames()) {
         tk::Window *window = loaded.program->window(name);
-        window->setEnabled(true);
+        window->load();
         loaded.forms.append(window->form());
     }
     return loaded;

@@ -1,8 +1,14 @@
 #include "controls.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
@@ -49,6 +55,30 @@ void Label::setActivatable(bool activatable)
     setFocusPolicy(activatable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void Label::setSelectable(bool selectable)
+{
+    setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    // Qt would let a click take the focus, and so reorder the keyboard's path.
+    setFocusPolicy(m_activatable ? Qt::StrongFocus : Qt::NoFocus);
+    if (!selectable)
+        return;
+    // Without the focus the label never sees Ctrl+C: the window copies for
+    // it, once for all its labels. A text box with the focus copies its own.
+    QWidget *window = this->window();
+    const QString name = QStringLiteral("copySelectedText");
+    if (window->findChild<QShortcut *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *copy = new QShortcut(QKeySequence::Copy, window, [window] {
+        for (const Label *label : window->findChildren<Label *>()) {
+            if (label->hasSelectedText()) {
+                QGuiApplication::clipboard()->setText(label->selectedText());
+                return;
+            }
+        }
+    });
+    copy->setObjectName(name);
+}
+
 void Label::activate()
 {
     emit clicked();
@@ -57,6 +87,13 @@ void Label::activate()
 void Label::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    if (m_pressed && (textInteractionFlags() & Qt::TextSelectableByMouse)) {
+        // A new selection takes the place of the one in another label.
+        for (Label *other : window()->findChildren<Label *>()) {
+            if (other != this && other->hasSelectedText())
+                other->setSelection(0, 0);
+        }
+    }
     QLabel::mousePressEvent(event);
 }
 
@@ -77,6 +114,26 @@ void Label::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLabel::keyPressEvent(event);
+}
+
+// Qt's own menu of a selectable label, Copy and Select All, in Qt's words.
+void Label::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse) || text().isEmpty()) {
+        QLabel::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"),
+        this, [this] { QGuiApplication::clipboard()->setText(selectedText()); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(hasSelectedText());
+    menu->addSeparator();
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
+        [this] { setSelection(0, int(text().size())); });
+    menu->popup(event->globalPos());
 }
 
 void Label::paintEvent(QPaintEvent *event)
@@ -216,6 +273,17 @@ void ListBox::keyPressEvent(QKeyEvent *event)
     } else {
         QListWidget::keyPressEvent(event);
     }
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // What the window shows answers the item selected: the user may choose
+    // another one, never none.
+    if (command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 TextBox::TextBox(QWidget *parent)

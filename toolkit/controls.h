@@ -18,6 +18,8 @@ class Label : public QLabel
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::Label; // the lines that build one
+
     explicit Label(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption);
@@ -25,6 +27,10 @@ public:
 
     // Makes the label take the focus and react to Enter and Space.
     void setActivatable(bool activatable);
+    // Lets the user select the text with the mouse and copy it, from the
+    // context menu or with the window's Copy key. The keyboard focus stays
+    // where it is, and one label of a window at a time holds a selection.
+    void setSelectable(bool selectable);
     bool isActivatable() const { return m_activatable; }
     // Raises Click as a press from the keyboard or an assistive technology would.
     void activate();
@@ -37,6 +43,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool m_activatable = false;
@@ -50,6 +57,8 @@ class OptionButton : public QRadioButton
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::OptionButton; // the lines that build one
+
     explicit OptionButton(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption);
@@ -77,6 +86,8 @@ class CommandButton : public QPushButton
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::CommandButton; // the lines that build one
+
     explicit CommandButton(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption) { setText(caption); }
@@ -87,11 +98,14 @@ protected:
 };
 
 // Single selection, unsorted. clicked() is the Click event: the user selected
-// an item, by mouse or keyboard.
+// an item, by mouse or keyboard. Once an item is selected, one stays
+// selected: Ctrl with a click or Space does not take it off.
 class ListBox : public QListWidget
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::ListBox; // the lines that build one
+
     explicit ListBox(QWidget *parent = nullptr);
 
     void addItem(const QString &text);
@@ -99,11 +113,13 @@ public:
     int listIndex() const;
 
 signals:
-    // Click: the user changed the selection (to none, with Ctrl and a click).
+    // Click: the user changed the selection.
     void clicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event = nullptr) const override;
 };
 
 // changed() is the Change event: raised after every change of the text.
@@ -111,6 +127,8 @@ class TextBox : public QLineEdit
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::TextBox; // the lines that build one
+
     explicit TextBox(QWidget *parent = nullptr);
 
 signals:
@@ -123,6 +141,8 @@ class Frame : public QGroupBox
 {
     Q_OBJECT
 public:
+    static constexpr ControlKind Kind = ControlKind::Frame; // the lines that build one
+
     explicit Frame(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption) { setTitle(caption); }

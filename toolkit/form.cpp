@@ -87,6 +87,7 @@ void Form::build()
     }
     window->setGeometry(QRect(position, size));
 
+    m_byLine.resize(m_design.controls.size());
     // Containers first, so that their contents can measure them.
     for (const ControlDesign &control : m_design.controls) {
         if (control.kind == ControlKind::Frame)
@@ -174,6 +175,7 @@ void Form::buildControl(const ControlDesign &design)
         control->setGeometry(rect);
     }
     m_controls.insert(control->objectName(), control);
+    m_byLine[&design - m_design.controls.data()] = control;
 }
 
 QWidget *Form::control(QStringView name) const
@@ -276,13 +278,8 @@ bool Window::isVisible() const
     return m_form && m_form->widget()->isVisible();
 }
 
-void Window::setEnabled(bool enabled)
+void Window::load()
 {
-    if (!enabled) {
-        if (m_form)
-            m_form->widget()->setEnabled(false);
-        return;
-    }
     if (m_program.hasEnded())
         return;
     if (!m_form) {
@@ -295,7 +292,6 @@ void Window::setEnabled(bool enabled)
         m_form->onLoad();
         m_program.noteLoaded(*this);
     }
-    m_form->widget()->setEnabled(true);
 }
 
 void Window::show()
@@ -303,7 +299,7 @@ void Window::show()
     if (m_program.hasEnded())
         return;
     const bool fresh = !m_form || !m_form->m_shown;
-    setEnabled(true);
+    load();
     if (!m_form)
         return;
     FormWidget *widget = m_form->widget();

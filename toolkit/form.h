@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -78,6 +79,18 @@ public:
     Window &window() const { return *m_window; }
     FormWidget *widget() const { return m_widget.get(); }
 
+    // The window's code reaches its controls by the handles of its design.
+    template<typename Widget>
+    Widget *control(Control<Widget> control) const
+    {
+        const ControlDesign *line = &control.design();
+        const std::span<const ControlDesign> lines = m_design.controls;
+        const bool afterFirst = std::less_equal<>()(lines.data(), line);
+        const bool ours = afterFirst && std::less<>()(line, lines.data() + lines.size());
+        Q_ASSERT_X(ours, "tk::Form::control", "a control of another window's design");
+        return ours ? static_cast<Widget *>(m_byLine[line - lines.data()]) : nullptr;
+    }
+    // By name, for code that walks any window: null if there is none of that kind.
     QWidget *control(QStringView name) const;
     Label *label(QStringView name) const;
     OptionButton *option(QStringView name) const;
@@ -134,6 +147,7 @@ private:
     QTimer *m_quiet = nullptr;
     QString m_news;
     QHash<QString, QWidget *> m_controls;
+    std::vector<QWidget *> m_byLine; // in the order of the design table
     QList<QWidget *> m_tabOrder;
     bool m_shown = false;
 };
@@ -153,8 +167,9 @@ public:
     Form *form() const { return m_form; }
     bool isVisible() const;
 
-    // true loads an unloaded window (hidden) and raises its Load.
-    void setEnabled(bool enabled);
+    // Loads an unloaded window (hidden) and raises its Load; a loaded one
+    // stays as it is.
+    void load();
     // Modeless: shows and activates the window, returns at once.
     void show();
     // Destroys the loaded window; its running handler may carry on.

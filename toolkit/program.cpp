@@ -83,7 +83,7 @@ void Program::start(QStringView name)
 {
     Window *first = window(name);
     Q_ASSERT(first);
-    first->setEnabled(true);
+    first->load();
     first->show();
 }
 
@@ -115,11 +115,6 @@ int Program::visibleCount() const
     for (const auto &[name, entry] : m_windows)
         count += entry.window && entry.window->isVisible();
     return count;
-}
-
-void Program::setServices(std::unique_ptr<Services> services)
-{
-    m_services = services ? std::move(services) : std::make_unique<Services>();
 }
 
 void Program::noteLoaded(const Window &window)

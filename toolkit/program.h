@@ -54,7 +54,6 @@ public:
     int visibleCount() const;
 
     Services &services() const { return *m_services; }
-    void setServices(std::unique_ptr<Services> services);
 
     // The hidden window that owns the run's fixed dialogs, as the system's
     // dialogs have an owner: none of them gets a taskbar entry of its own,

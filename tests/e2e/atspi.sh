@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the accessibility check: a private session bus with the accessibility
-# bus on it, the real program in a real X window, and a client that reads and
-# drives it as a screen reader would. Usage: atspi.sh PROGRAM [CLIENT [READER]]
-# (under with-xvfb.sh); CLIENT is a script here, atspi_check.py unless given.
+# bus on it, the real program in a real X window (or a Wayland one, under
+# with-weston.sh), and a client that reads and drives it as a screen reader
+# would. Usage: atspi.sh PROGRAM [CLIENT [READER]] (under with-xvfb.sh or
+# with-weston.sh); CLIENT is a script here, atspi_check.py unless given. The
+# client finds what the program says in PSYTEST_PROGRAM_LOG.
 # READER, a script here, runs a screen reader from before the program starts:
 # it is given a folder, logs there to reader.log and makes reader.ready once
 # it listens; the client finds the log in PSYTEST_READER_LOG.
@@ -15,6 +17,11 @@ program=$1
 client=${2:-atspi_check.py}
 reader=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+launcher_program=$(bash "$here/find-atspi-launcher.sh") || {
+    echo "FAIL: no at-spi-bus-launcher (at-spi2-core) is installed" >&2
+    exit 1
+}
 
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; then
     exec env PSYTEST_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$@"
@@ -31,9 +38,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+# Under with-weston.sh the program draws through Wayland, otherwise through X.
+if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
+    export QT_QPA_PLATFORM=wayland
+else
+    export QT_QPA_PLATFORM=xcb
+fi
+export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+"$launcher_program" --launch-immediately >"$work/bus.log" 2>&1 &
 launcher=$!
 
 if [[ -n "$reader" ]]; then
@@ -51,8 +64,10 @@ if [[ -n "$reader" ]]; then
     fi
 fi
 
+# The client may read what the program says.
+export PSYTEST_PROGRAM_LOG=$work/program.log
 # The bridge is on whenever an accessibility bus is there to talk to.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$PSYTEST_PROGRAM_LOG" 2>&1 &
 pid=$!
 
 status=0
@@ -73,6 +88,6 @@ if ((status == 0)); then
 fi
 if ((status != 0)); then
     echo "The program said:" >&2
-    cat "$work/program.log" >&2
+    grep -v '^\[ *[0-9.]*\] ' "$PSYTEST_PROGRAM_LOG" >&2 || true
 fi
 exit "$status"

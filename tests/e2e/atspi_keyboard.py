@@ -5,6 +5,7 @@ that takes the focus, its name and description; and what is announced. An
 announcement must say what the step brought on screen: the labels whose text
 changed with it."""
 
+import os
 import subprocess
 import sys
 import time
@@ -119,16 +120,25 @@ class Reader:
 reader = None
 
 
+def xdotool(*arguments):
+    """Types on the X display that takes the keys: the program's own, or
+    under Wayland the one that the compositor's seat reads."""
+    environment = dict(os.environ)
+    if os.environ.get("PSYTEST_INPUT_DISPLAY"):
+        environment["DISPLAY"] = os.environ["PSYTEST_INPUT_DISPLAY"]
+    subprocess.run(["xdotool", *arguments], check=True, env=environment)
+
+
 def press(*keys):
     reader.pump(0.1)
     reader.heard.clear()
-    subprocess.run(["xdotool", "key", "--delay", "80", *keys], check=True)
+    xdotool("key", "--delay", "80", *keys)
 
 
 def type_text(text):
     reader.pump(0.1)
     reader.heard.clear()
-    subprocess.run(["xdotool", "type", "--delay", "120", text], check=True)
+    xdotool("type", "--delay", "120", text)
 
 
 def focused(role, name):

@@ -39,7 +39,7 @@ done
 start_program "$program" "${locale[@]}" LANG=zh_TW.UTF-8 "$@"
 
 expect_size() {
-    local id=$1 want=$2 what=$3 got
+    local id=$1 want=$(($(cut -dx -f1 <<<"$2") * SCALE))x$(($(cut -dx -f2 <<<"$2") * SCALE)) what=$3 got
     got=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: *//p')
     [[ "$got" == "$want" ]] || fail "$what is ${got:-of unknown size}, expected $want"
 }

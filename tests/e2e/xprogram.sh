@@ -7,6 +7,9 @@ export LC_ALL=C.UTF-8
 
 readonly WAIT=10 # seconds any single wait may take
 readonly MENU=心理測驗
+# Qt's whole-number scale factor for the program; positions given to click()
+# and sizes are those of the layout, and are scaled here.
+readonly SCALE=${PSYTEST_E2E_SCALE:-1}
 
 work=$(mktemp -d)
 pid=
@@ -31,6 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 [[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY; run this under with-xvfb.sh"
+[[ "$SCALE" =~ ^[1-9]$ ]] || fail "PSYTEST_E2E_SCALE must be a whole number from 1 to 9, not '$SCALE'"
 for tool in xdotool timeout; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
@@ -39,9 +43,12 @@ done
 # what it writes goes to $work/program.log.
 start_program() {
     [[ -x "$1" ]] || fail "no program at '$1'"
-    # It must draw through X itself, at the layout's own scale.
+    # It must draw through X itself, at the layout's own scale or SCALE times it.
     export QT_QPA_PLATFORM=xcb
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING
+    if ((SCALE != 1)); then
+        export QT_SCALE_FACTOR=$SCALE
+    fi
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     env "${@:2}" "$1" >"$work/program.log" 2>&1 &
@@ -105,7 +112,7 @@ settled_snapshot() {
 }
 
 click() {
-    local id=$1 x=$2 y=$3
+    local id=$1 x=$(($2 * SCALE)) y=$(($3 * SCALE))
     timeout "$WAIT" xdotool mousemove --window "$id" "$x" "$y" click 1 ||
         fail "could not click at ($x,$y) in window $id"
 }

@@ -56,7 +56,7 @@ def check_desktop_entry(usr, app_id):
         check(entry.get(key, "").strip(), f"the desktop entry has no {key}")
     check(entry.get("Icon") == app_id, f"Icon is {entry.get('Icon')!r}, expected {app_id!r}")
     program = entry.get("Exec", "").split(" ")[0]
-    binary = usr / "bin" / program
+    binary = usr / "games" / program
     check(program and binary.is_file() and os.access(binary, os.X_OK),
           f"Exec names {program!r}, which is not an installed program")
     return program
@@ -157,12 +157,18 @@ def main():
             "resources/fonts/ARPHICPL.TXT",
             "resources/translations/LICENSE.qttranslations",
         ):
-            check((source / licence).read_text(encoding="utf-8").strip() in copyright,
+            text = (source / licence).read_text(encoding="utf-8").strip()
+            # Up to the GPL's own text, where a Debian system refers to its copy.
+            if "/usr/share/common-licenses/GPL-3" in copyright:
+                text = text.split("The complete text of the GNU General Public License")[0].strip()
+            check(text in copyright,
                   f"the installed copyright lacks the text of {licence}")
 
         # Everything under the prefix, and nothing else.
         expected = {
-            "usr/bin/psytest",
+            "usr/games/psytest",
+            "usr/share/man/man6/psytest.6.gz",
+            "usr/share/doc/psytest/changelog.gz",
             f"usr/share/applications/{app_id}.desktop",
             f"usr/share/metainfo/{app_id}.metainfo.xml",
             f"usr/share/icons/hicolor/scalable/apps/{app_id}.svg",

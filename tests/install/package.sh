@@ -20,7 +20,7 @@ fail() {
 pass() { echo "ok: $*"; }
 
 ((EUID == 0)) || fail "this test installs and purges a package: run it as root"
-for tool in apt-get dpkg dpkg-deb objdump ldd file xdotool Xvfb; do
+for tool in apt-get dpkg dpkg-deb lintian objdump ldd file xdotool Xvfb; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 
@@ -70,9 +70,18 @@ depends_on() {
     return 1
 }
 ! depends_on fonts-arphic-uming || fail "the package depends on fonts-arphic-uming, whose face it carries"
+# Debian's own checks of a package: not one error or warning.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.log")"
+pass "lintian finds no error and no warning"
 dpkg-deb --extract "$deb" "$work/contents"
-binary=$work/contents/usr/bin/psytest
-[[ -x "$binary" ]] || fail "the package holds no /usr/bin/psytest"
+# Where the package puts things, as the build configured it, and the program there.
+prefix=$(sed -n 's/^set(CPACK_PACKAGING_INSTALL_PREFIX "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+prefix=${prefix:-/usr}
+mapfile -t programs < <(cd "$work/contents" && find ".$prefix" -type f -name "$PACKAGE" -perm -u+x | sed 's/^\.//')
+((${#programs[@]} == 1)) || fail "the package holds ${#programs[@]} programs $PACKAGE under $prefix: ${programs[*]}"
+program=${programs[0]}
+binary=$work/contents$program
 while read -r library; do
     path=$(ldd "$binary" | awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }')
     [[ -n "$path" ]] || fail "the program needs $library, which is not on this machine"
@@ -90,8 +99,8 @@ search_path=$(objdump -p "$binary" | awk '$1 == "RPATH" || $1 == "RUNPATH" { pri
 owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
 [[ "$owners" == root/root ]] || fail "the package's files belong to: ${owners//$'\n'/, }"
 
-# What the install rules put under /usr is what the package must put there.
-DESTDIR=$work/staged "$cmake" --install "$build" --prefix /usr >/dev/null ||
+# What the install rules put under the prefix is what the package must put there.
+DESTDIR=$work/staged "$cmake" --install "$build" --prefix "$prefix" >/dev/null ||
     fail "cmake --install failed"
 (cd "$work/staged" && find . ! -type d | sed 's/^\.//' | sort) >"$work/expected"
 [[ -s "$work/expected" ]] || fail "cmake --install installed nothing"
@@ -124,12 +133,12 @@ diff -u "$work/expected" "$work/files" >"$work/diff" ||
 while read -r path; do
     [[ -f "$path" ]] || fail "$path is not on the machine after installing"
 done <"$work/files"
-[[ -x /usr/bin/psytest ]] || fail "/usr/bin/psytest is not executable"
+[[ -x "$program" ]] || fail "$program is not executable"
 pass "apt-get installs $PACKAGE with its files in place"
 
 # The installed program walked through as the built one is.
 e2e=$here/../e2e
-bash "$e2e/with-xvfb.sh" bash "$e2e/e2e.sh" /usr/bin/psytest "$work/screenshots" ||
+bash "$e2e/with-xvfb.sh" bash "$e2e/e2e.sh" "$program" "$work/screenshots" ||
     fail "the installed program does not work"
 
 "${apt[@]}" purge "$PACKAGE" </dev/null >"$work/apt.log" 2>&1 ||

@@ -291,11 +291,10 @@ std::optional<QList<Event>> expectedEvents(
     case Action::Kind::Click:
     case Action::Kind::CtrlClick: {
         if (action.item >= 0) {
-            // Click is a change of the selection; Ctrl and a click take it off.
+            // Click is a change of the selection; Ctrl and a click on the
+            // selected item leave it selected.
             const int selected = control.listIndex.value_or(-1);
-            int after = action.item;
-            if (action.kind == Action::Kind::CtrlClick && action.item == selected)
-                after = -1;
+            const int after = action.item;
             if (after == selected)
                 return QList<Event> {};
             Event selection = click;

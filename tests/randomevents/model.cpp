@@ -110,7 +110,7 @@ public:
         look[QStringLiteral("Label1")].caption = m_data.intro.toString();
         if (!m_data.question.isEmpty())
             look[QStringLiteral("Label2")].caption = m_data.question.toString();
-        look[m_data.analysisLabel.toString()].caption
+        look[m_data.analysisLabel.name().toString()].caption
             = m_chosen ? m_data.analyses[m_chosen - 1].toString() : QString();
         markOptions(look, int(m_data.analyses.size()), m_chosen);
         return look;
@@ -140,10 +140,8 @@ public:
     {
         if (event.control != u"list1")
             return 0;
+        // Once an item is selected, one stays selected.
         m_selected = event.listIndex;
-        // With nothing selected there is nothing to analyse.
-        if (m_selected >= 0 && m_selected < m_analyses.size())
-            m_analysed = m_selected;
         return 0;
     }
 
@@ -151,19 +149,16 @@ public:
     {
         QHash<QString, ControlLook> look;
         look[QStringLiteral("Label1")].caption = m_intro;
+        // The analysis answers the item selected, and no other.
         look[QStringLiteral("Label2")].caption
-            = m_analysed >= 0 ? m_analyses[m_analysed] : QString();
+            = m_selected >= 0 ? m_analyses[m_selected] : QString();
         ControlLook &list = look[QStringLiteral("list1")];
         list.items = m_items;
         list.listIndex = m_selected;
         return look;
     }
 
-    QString describe() const override
-    {
-        return u"selected " + QString::number(m_selected) + u", analysis of "
-            + QString::number(m_analysed);
-    }
+    QString describe() const override { return u"selected " + QString::number(m_selected); }
 
     int selected() const { return m_selected; }
 
@@ -172,7 +167,6 @@ private:
     QStringList m_items;
     QStringList m_analyses;
     int m_selected = -1;
-    int m_analysed = -1;
 };
 
 // Test B: a score per question; the analysis slot is their sum.

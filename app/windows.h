@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tk {
+class Program;
+}
+
+namespace app {
+
+// Makes every window of the program known by its name: the menu and the ten
+// test windows. The one place that knows them all, above the shell and the
+// tests alike.
+void addWindows(tk::Program &program);
+
+} // namespace app

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs a command against a Wayland compositor of its own, on a socket in a
+# private runtime folder, so that tests running side by side never share one.
+# The command finds it through WAYLAND_DISPLAY (a full path) and
+# QT_QPA_PLATFORM=wayland; DISPLAY is unset, so nothing can fall back to X.
+# Usage: with-weston.sh [--seat] COMMAND [ARGS...]
+# Weston's headless back end draws in memory but has no seat: no keyboard,
+# no pointer, so no window is ever activated. With --seat (under
+# with-xvfb.sh) weston runs in an X window instead, whose keyboard and
+# pointer are its seat: keys typed there with xdotool reach the focused
+# Wayland window. The command finds that X display in PSYTEST_INPUT_DISPLAY.
+set -euo pipefail
+
+backend=headless
+if [[ "${1:-}" == --seat ]]; then
+    backend=x11
+    shift
+    [[ -n "${DISPLAY:-}" ]] || {
+        echo "with-weston: --seat needs an X display (run it under with-xvfb.sh)" >&2
+        exit 1
+    }
+fi
+
+command -v weston >/dev/null || {
+    echo "with-weston: weston is not installed" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+weston=
+cleanup() {
+    if [[ -n "$weston" ]]; then
+        kill "$weston" 2>/dev/null || true
+        wait "$weston" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Weston 10 names back end and renderer by module and flag, later ones by a
+# word; its help says which.
+help=$(weston --help 2>&1 || true)
+options=(--socket=weston --idle-time=0 --width=1280 --height=1024)
+if [[ "$help" == *$backend-backend.so* ]]; then
+    options+=("--backend=$backend-backend.so")
+else
+    options+=("--backend=$backend")
+fi
+# Pixman draws into memory, so that what is on screen can be photographed.
+if [[ "$help" == *--renderer=* ]]; then
+    options+=(--renderer=pixman)
+else
+    options+=(--use-pixman)
+fi
+# The screenshooter is only handed to clients with the debug protocol on.
+options+=(--debug)
+
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime weston "${options[@]}" --log="$work/weston.log" \
+    </dev/null >"$work/weston.out" 2>&1 &
+weston=$!
+for _ in $(seq 200); do
+    [[ -S "$work/runtime/weston" ]] && grep -q 'launching.*desktop-shell' "$work/weston.log" && break
+    kill -0 "$weston" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ ! -S "$work/runtime/weston" ]] || ! kill -0 "$weston" 2>/dev/null; then
+    echo "with-weston: weston did not start (${options[*]})" >&2
+    cat "$work/weston.out" "$work/weston.log" >&2 2>/dev/null || true
+    exit 1
+fi
+export WAYLAND_DISPLAY=$work/runtime/weston QT_QPA_PLATFORM=wayland
+if [[ "$backend" == x11 ]]; then
+    export PSYTEST_INPUT_DISPLAY=$DISPLAY
+fi
+unset DISPLAY
+status=0
+"$@" || status=$?
+exit "$status"
