@@ -37,7 +37,9 @@ elif [[ "${1:-}" == --bench ]]; then
     shift
 fi
 
-read -ra packages <<<"$(sed 's/#.*//' scripts/packages.txt scripts/packages-windows.txt | tr '\n' ' ')"
+# What the Linux build and tests need, then the cross tools (Debian's names).
+bash scripts/install-packages.sh windows --needs scripts/packages.txt
+read -ra packages <<<"$(sed 's/#.*//' scripts/packages-windows.txt | tr '\n' ' ')"
 bash scripts/install-packages.sh windows "${packages[@]}"
 
 # ---- Qt for Windows, cached ------------------------------------------------
