@@ -5,6 +5,7 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 
 namespace testsupport {
 
@@ -108,6 +109,26 @@ void quietOffscreenWarnings()
 QAccessibleInterface *accessible(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget);
+}
+
+QMenu *openContextMenu(QWidget *widget, QPoint pos)
+{
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &request);
+    const auto popup = [] {
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+    return QTest::qWaitFor(popup) ? popup() : nullptr;
+}
+
+QStringList entryTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts.append(action->text().section(u'\t', 0, 0));
+    }
+    return texts;
 }
 
 } // namespace testsupport

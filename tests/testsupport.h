@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -80,6 +81,12 @@ private:
 void click(QWidget *widget, QPoint pos = {});
 
 QAccessibleInterface *accessible(QWidget *widget);
+
+// Asks the widget for its context menu as the menu key does, at pos; returns
+// the menu that opened, or null.
+QMenu *openContextMenu(QWidget *widget, QPoint pos);
+// The menu's entries without separators and without their shortcut column.
+QStringList entryTexts(const QMenu *menu);
 
 // Drops the offscreen platform's complaints about what it cannot do, so that
 // the logs show only what matters. Call from initTestCase(), after Qt Test

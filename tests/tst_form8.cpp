@@ -7,7 +7,6 @@
 #include "shell/menu.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -273,16 +272,9 @@ private slots:
         tk::Form *test = run.openTest(multi_step::OrderingTest::Name);
         tk::TextBox *box = test->textBox(u"Text1");
 
-        QContextMenuEvent request(
-            QContextMenuEvent::Keyboard, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
-        QApplication::sendEvent(box, &request);
-        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-        auto *menu = static_cast<QMenu *>(QApplication::activePopupWidget());
-        QStringList actions;
-        for (const QAction *action : menu->actions()) {
-            if (!action->isSeparator())
-                actions.append(action->text().section(u'\t', 0, 0));
-        }
+        QMenu *menu = openContextMenu(box, QPoint(4, 4));
+        QVERIFY(menu);
+        const QStringList actions = entryTexts(menu);
         menu->close();
         QCOMPARE(actions,
             (QStringList {QStringLiteral("復原(&U)"), QStringLiteral("重做(&R)"),

@@ -264,16 +264,9 @@ private slots:
 
         // The context menu copies too, in Qt's Chinese.
         tk::Label *result = results.last();
-        QContextMenuEvent request(
-            QContextMenuEvent::Keyboard, QPoint(2, 2), result->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(result, &request);
-        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-        auto *menu = static_cast<QMenu *>(QApplication::activePopupWidget());
-        QStringList actions;
-        for (const QAction *action : menu->actions()) {
-            if (!action->isSeparator())
-                actions.append(action->text().section(u'\t', 0, 0));
-        }
+        QMenu *menu = openContextMenu(result, QPoint(2, 2));
+        QVERIFY(menu);
+        const QStringList actions = entryTexts(menu);
         // Its selection is still there from the drag above.
         QGuiApplication::clipboard()->clear();
         menu->actions().first()->trigger();
