@@ -55,6 +55,8 @@ STEPS = [
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
+    with open(LOG, encoding="utf-8", errors="replace") as log:
+        print("Orca's log ends:\n" + "".join(log.readlines()[-40:]), file=sys.stderr)
     sys.exit(1)
 
 
@@ -84,9 +86,9 @@ def press(keys):
             time.sleep(0.3)
 
 
-def step(what, keys, phrases, start):
+def step(what, keys, phrases, start, wait=WAIT):
     press(keys)
-    end = time.monotonic() + WAIT
+    end = time.monotonic() + wait
     while True:
         said = said_since(start)
         heard = " ".join(said)
@@ -101,7 +103,9 @@ def step(what, keys, phrases, start):
 def main():
     start = 0
     for what, keys, phrases in STEPS:
-        step(what, keys, phrases, start)
+        # On a busy machine the program's start and Orca's first look at it
+        # take longer than any later step.
+        step(what, keys, phrases, start, WAIT * 3 if start == 0 else WAIT)
         time.sleep(0.5)  # what the step says may go on a little
         print(f"== {what}")
         for line in said_since(start):

@@ -6,6 +6,8 @@ Orca listens."""
 
 import importlib.util
 import os
+import re
+import subprocess
 import sys
 
 from gi.repository import GLib
@@ -32,13 +34,34 @@ speech.init = lambda: None
 from orca import orca  # noqa: E402  (after the log is set up, as Orca's own launcher does)
 
 
+def listening():
+    """Whether the registry lists Orca's listeners yet: a program sends only
+    the events someone has asked for by the time it looks, so one started
+    earlier would keep its first window to itself."""
+    def call(*args):
+        return subprocess.run(["gdbus", "call", *args], capture_output=True, text=True,
+                              timeout=10).stdout
+    try:
+        address = re.search(r"'(.*)'", call(
+            "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+            "--method", "org.a11y.Bus.GetAddress")).group(1)
+        events = call("--address", address, "--dest", "org.a11y.atspi.Registry",
+                      "--object-path", "/org/a11y/atspi/registry",
+                      "--method", "org.a11y.atspi.Registry.GetRegisteredEvents")
+    except (AttributeError, subprocess.TimeoutExpired):
+        return False
+    return "Window:Activate" in events
+
+
 def ready():
+    if not listening():
+        return True  # asked again at the next tick
     open(os.path.join(work, "reader.ready"), "w").close()
     return False
 
 
-# Once the event loop runs, Orca listens.
-GLib.timeout_add(500, ready)
+# Once the event loop runs, Orca's listeners are registered.
+GLib.timeout_add(200, ready)
 if settings_manager:
     manager = settings_manager.get_manager()
     manager.activate(prefs, {})
