@@ -26,13 +26,14 @@ command -v weston >/dev/null || {
     exit 1
 }
 
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
 work=$(mktemp -d)
 weston=
 cleanup() {
-    if [[ -n "$weston" ]]; then
-        kill "$weston" 2>/dev/null || true
-        wait "$weston" 2>/dev/null || true
-    fi
+    stop_child "$weston"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,12 +60,9 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime weston "${options[@]}" --log="$work/weston.log" \
     </dev/null >"$work/weston.out" 2>&1 &
 weston=$!
-for _ in $(seq 200); do
-    [[ -S "$work/runtime/weston" ]] && grep -q 'launching.*desktop-shell' "$work/weston.log" && break
-    kill -0 "$weston" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ ! -S "$work/runtime/weston" ]] || ! kill -0 "$weston" 2>/dev/null; then
+# Ready once it starts its shell, which needs the socket made.
+if ! wait_for_line "$work/weston.log" 'launching.*desktop-shell' 20 "$weston" ||
+    [[ ! -S "$work/runtime/weston" ]] || ! kill -0 "$weston" 2>/dev/null; then
     echo "with-weston: weston did not start (${options[*]})" >&2
     cat "$work/weston.out" "$work/weston.log" >&2 2>/dev/null || true
     exit 1

@@ -4,20 +4,26 @@
 # Usage: with-xvfb.sh COMMAND [ARGS...]
 set -euo pipefail
 
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
 work=$(mktemp -d)
 xvfb=
 cleanup() {
-    if [[ -n "$xvfb" ]]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
+    stop_child "$xvfb"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: a server that resets when its last client leaves drops what the
+# first clients left on it (the accessibility bus's address on the root
+# window) and any connection being made at that moment.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
 xvfb=$!
+# The display number comes once the server listens; EOF if it died first.
 if ! read -r -t 20 number <"$work/display"; then
     echo "with-xvfb: Xvfb did not start" >&2
     cat "$work/xvfb.log" >&2
