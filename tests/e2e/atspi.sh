@@ -5,9 +5,11 @@
 # would. Usage: atspi.sh PROGRAM [CLIENT [READER]] (under with-xvfb.sh or
 # with-weston.sh); CLIENT is a script here, atspi_check.py unless given. The
 # client finds what the program says in PSYTEST_PROGRAM_LOG.
-# READER, a script here, runs a screen reader from before the program starts:
-# it is given a folder, logs there to reader.log and makes reader.ready once
-# it listens; the client finds the log in PSYTEST_READER_LOG.
+# READER, a script here, runs a screen reader beside the client; it logs to
+# the file PSYTEST_READER_LOG names, where the client finds it.
+# Reader and client each write a line to the descriptor PSYTEST_READY_FD
+# once their listeners are registered (atspi_ready.py); only then does the
+# program start, so that its bridge serves them from its first window.
 set -euo pipefail
 
 # Window titles are matched as UTF-8, whatever locale the caller has.
@@ -17,6 +19,8 @@ program=$1
 client=${2:-atspi_check.py}
 reader=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib.sh
+source "$here/lib.sh"
 
 launcher_program=$(bash "$here/find-atspi-launcher.sh") || {
     echo "FAIL: no at-spi-bus-launcher (at-spi2-core) is installed" >&2
@@ -28,15 +32,19 @@ if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; 
 fi
 
 work=$(mktemp -d)
-launcher= pid= readerpid=
+launcher= pid= readerpid= clientpid=
 cleanup() {
-    for p in $pid $readerpid $launcher; do
-        kill "$p" 2>/dev/null || true
-        wait "$p" 2>/dev/null || true
+    for p in $pid $clientpid $readerpid $launcher; do
+        stop_child "$p"
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
 
 # Under with-weston.sh the program draws through Wayland, otherwise through X.
 if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
@@ -48,41 +56,49 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$launcher_program" --launch-immediately >"$work/bus.log" 2>&1 &
 launcher=$!
+# Clients ask the session bus for the accessibility bus: the launcher must
+# own its name first, or the bus would start a second one.
+timeout 30 gdbus wait --session --timeout 30 org.a11y.Bus ||
+    fail "the accessibility bus launcher did not start: $(cat "$work/bus.log")"
+
+# Starts script $2 in the background as $1, with the ready descriptor, and
+# waits for its line; the script's end before that is a failure.
+start_listener() {
+    local what=$1 script=$2 line
+    mkfifo "$work/$what.ready"
+    PSYTEST_READY_FD=3 /usr/bin/python3 "$here/$script" 3>"$work/$what.ready" &
+    eval "${what}pid=\$!"
+    if ! read -r -t 60 line <"$work/$what.ready" || [[ "$line" != ready ]]; then
+        fail "the $what ($script) did not start listening"
+    fi
+}
 
 if [[ -n "$reader" ]]; then
     export PSYTEST_READER_LOG=$work/reader.log
-    /usr/bin/python3 "$here/$reader" "$work" >"$work/reader.out" 2>&1 &
-    readerpid=$!
-    for _ in $(seq 300); do
-        [[ -e "$work/reader.ready" ]] && break
-        sleep 0.1
-    done
-    if [[ ! -e "$work/reader.ready" ]]; then
-        echo "FAIL: the screen reader did not start" >&2
-        cat "$work/reader.out" >&2
-        exit 1
-    fi
+    start_listener reader "$reader"
 fi
-
 # The client may read what the program says.
 export PSYTEST_PROGRAM_LOG=$work/program.log
+start_listener client "$client"
+
 # The bridge is on whenever an accessibility bus is there to talk to.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$PSYTEST_PROGRAM_LOG" 2>&1 &
 pid=$!
 
 status=0
-/usr/bin/python3 "$here/$client" || status=$?
+wait "$clientpid" || status=$?
+clientpid=
 if ((status == 0)); then
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL: the program did not end after 關閉" >&2
+    ended=0
+    wait_at_most "$pid" 10 || ended=$?
+    pid=
+    if ((ended == 124)); then
+        echo "FAIL: the program did not end within 10 s of 關閉" >&2
+        status=1
+    elif ((ended != 0)); then
+        echo "FAIL: the program ended with exit code $ended" >&2
         status=1
     else
-        wait "$pid" || { echo "FAIL: the program ended with an error" >&2; status=1; }
-        pid=
         echo "ok: the program ended"
     fi
 fi

@@ -13,6 +13,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+import atspi_ready  # noqa: E402
+
 # The older calls are the ones that every version of the bindings has.
 warnings.simplefilter("ignore", DeprecationWarning)
 
@@ -164,6 +166,7 @@ def labels_with_text(window):
 
 
 def main():
+    atspi_ready.signal_ready()  # it reads the tree and listens to nothing
     app = wait_for("the program on the accessibility bus", application)
     menu = only_window(app, MENU)
     expect_controls(menu, MENU_CONTROLS)

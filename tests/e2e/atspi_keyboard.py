@@ -16,6 +16,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+import atspi_ready  # noqa: E402
+
 warnings.simplefilter("ignore", DeprecationWarning)
 
 WAIT = 10.0
@@ -82,6 +84,8 @@ class Reader:
                 self.listener.register(kind)
             except GLib.Error:
                 pass  # no announcements before at-spi2-core 2.50
+        # Heard only if the program starts after the registry lists them.
+        atspi_ready.await_listeners()
 
     def hear(self, event):
         node = event.source
@@ -243,8 +247,8 @@ def menu_opened():
 
 
 def program_started():
-    """The menu as it stands when the program has started: the client may
-    come too late for the events of the start."""
+    """The menu as it stands once the program has started, read from the
+    tree, which holds whatever order the start's events came in."""
     def probe():
         desktop = Atspi.get_desktop(0)
         for app in (desktop.get_child_at_index(i) for i in range(desktop.get_child_count())):
@@ -419,6 +423,7 @@ def test_j(menu):
 def main():
     global reader
     reader = Reader()
+    atspi_ready.signal_ready()
     menu = program_started()
     print("ok: the menu reads its heading, and each letter what its test is about")
     menu = test_a(menu)

@@ -10,6 +10,8 @@ import subprocess
 import sys
 import time
 
+import atspi_ready
+
 WAIT = 15.0
 LOG = os.environ["PSYTEST_READER_LOG"]
 SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\}|None)?$")
@@ -101,6 +103,7 @@ def step(what, keys, phrases, start, wait=WAIT):
 
 
 def main():
+    atspi_ready.signal_ready()  # what it checks comes from Orca's log
     start = 0
     for what, keys, phrases in STEPS:
         # On a busy machine the program's start and Orca's first look at it

@@ -1,16 +1,16 @@
 """Runs the Orca screen reader with no voice: what it would say goes, line
 by line, into its debug log, as "SPEECH OUTPUT: '...'" lines.
-Usage: orca_reader.py WORK_DIR (on a desktop with an accessibility bus):
-the log is WORK_DIR/reader.log, and WORK_DIR/reader.ready appears once
-Orca listens."""
+Usage: orca_reader.py (on a desktop with an accessibility bus, under
+atspi.sh): the log is the file PSYTEST_READER_LOG names, and the line on
+PSYTEST_READY_FD comes once Orca listens."""
 
 import importlib.util
 import os
-import re
-import subprocess
 import sys
 
 from gi.repository import GLib
+
+import atspi_ready
 from orca import debug
 
 # Newer Orca has managers per subsystem, and its modules only import cleanly
@@ -22,8 +22,8 @@ else:
     settings_manager = None
 from orca import speech  # noqa: E402
 
-work = sys.argv[1]
-prefs, log = os.path.join(work, "reader-prefs"), os.path.join(work, "reader.log")
+log = os.environ["PSYTEST_READER_LOG"]
+prefs = os.path.join(os.path.dirname(log), "reader-prefs")
 os.makedirs(prefs, exist_ok=True)
 debug.debugLevel = debug.LEVEL_INFO
 debug.eventDebugLevel = debug.LEVEL_OFF
@@ -34,34 +34,28 @@ speech.init = lambda: None
 from orca import orca  # noqa: E402  (after the log is set up, as Orca's own launcher does)
 
 
-def listening():
-    """Whether the registry lists Orca's listeners yet: a program sends only
-    the events someone has asked for by the time it looks, so one started
-    earlier would keep its first window to itself."""
-    def call(*args):
-        return subprocess.run(["gdbus", "call", *args], capture_output=True, text=True,
-                              timeout=10).stdout
-    try:
-        address = re.search(r"'(.*)'", call(
-            "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
-            "--method", "org.a11y.Bus.GetAddress")).group(1)
-        events = call("--address", address, "--dest", "org.a11y.atspi.Registry",
-                      "--object-path", "/org/a11y/atspi/registry",
-                      "--method", "org.a11y.atspi.Registry.GetRegisteredEvents")
-    except (AttributeError, subprocess.TimeoutExpired):
-        return False
-    return "Window:Activate" in events
+marking = []
 
 
 def ready():
-    if not listening():
-        return True  # asked again at the next tick
-    open(os.path.join(work, "reader.ready"), "w").close()
-    return False
+    """Once the registry lists Orca's listeners, the program may start: a
+    program's bridge serves only the listeners it knows of as it starts."""
+    try:
+        if atspi_ready.marked():
+            atspi_ready.signal_ready()
+            return False
+        if not marking and "Window:Activate:" in atspi_ready.registered():
+            # Orca registers its listeners in one go, within one turn of its
+            # event loop, so all of them were sent before this mark.
+            marking.append(True)
+            atspi_ready.mark_listeners()
+    except GLib.Error:
+        pass  # the bus is still starting
+    return True  # asked again at the next tick
 
 
-# Once the event loop runs, Orca's listeners are registered.
-GLib.timeout_add(200, ready)
+# Orca registers its listeners once its event loop runs.
+GLib.timeout_add(50, ready)
 if settings_manager:
     manager = settings_manager.get_manager()
     manager.activate(prefs, {})

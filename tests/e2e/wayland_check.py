@@ -13,6 +13,7 @@ import sys
 import time
 
 import atspi_check as at
+import atspi_ready
 from gi.repository import Atspi
 
 TESTS = [
@@ -113,6 +114,7 @@ def main():
     app_id = environment("PSYTEST_APP_ID")
     shots = environment("PSYTEST_SHOTS")
     os.makedirs(shots, exist_ok=True)
+    atspi_ready.signal_ready()
 
     app = at.wait_for("the program on the accessibility bus", at.application)
     menu = at.only_window(app, at.MENU)
