@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X window: the mouse and the keyboard walk
 # through the menu and every test, and each window is photographed.
-# Usage: e2e.sh PROGRAM SCREENSHOT_DIR [NAME=VALUE | -u NAME]...
-# (needs DISPLAY, e.g. under with-xvfb.sh); what follows the directory is
-# handed to env(1) for the program, after a Taiwanese user's locale.
+# Usage: e2e.sh PROGRAM [NAME=VALUE | -u NAME]...
+# (needs DISPLAY, e.g. under with-xvfb.sh); what follows the program is
+# handed to env(1) for it, after a Taiwanese user's locale. The pictures go
+# into the folder PSYTEST_SHOTS names, this run's own (in-pictures.sh).
 set -euo pipefail
 
-if (($# < 2)); then
-    echo "usage: $0 PROGRAM SCREENSHOT_DIR [NAME=VALUE | -u NAME]..." >&2
+if (($# < 1)) || [[ -z "${PSYTEST_SHOTS:-}" ]]; then
+    echo "usage: PSYTEST_SHOTS=DIR $0 PROGRAM [NAME=VALUE | -u NAME]..." >&2
     exit 2
 fi
 program=$1
-shots=$2
-shift 2
+shots=$PSYTEST_SHOTS
+shift
 
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=xprogram.sh
@@ -30,7 +31,6 @@ for tool in import compare convert identify; do
 done
 
 mkdir -p "$shots"
-rm -f "$shots"/*.png
 # LANG alone says the locale, as for most users.
 locale=()
 for name in LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LANGUAGE; do

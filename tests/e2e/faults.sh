@@ -4,15 +4,16 @@
 # none. It still draws every text in the face it carries, exactly as where the
 # system has Chinese fonts; a note under a contact tells when nothing could be
 # started to open it (photographed), and the menu stays open and usable.
-# Usage: faults.sh PROGRAM SCREENSHOT_DIR   (needs DISPLAY, e.g. under with-xvfb.sh)
+# Usage: PSYTEST_SHOTS=DIR faults.sh PROGRAM   (needs DISPLAY, e.g. under
+# with-xvfb.sh; DIR is this run's own, see in-pictures.sh)
 set -euo pipefail
 
-if (($# != 2)); then
-echo "usage: $0 PROGRAM SCREENSHOT_DIR" >&2
+if (($# != 1)) || [[ -z "${PSYTEST_SHOTS:-}" ]]; then
+echo "usage: PSYTEST_SHOTS=DIR $0 PROGRAM" >&2
 exit 2
 fi
 program=$1
-shots=$2
+shots=$PSYTEST_SHOTS
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=xprogram.sh
 source "$here/xprogram.sh"
@@ -21,7 +22,6 @@ for tool in fc-list xprop import identify convert compare; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 mkdir -p "$shots"
-rm -f "$shots"/*.png
 
 readonly NOTICE="could not be loaded"
 readonly TEST_C=你常把苦水倒往何處?

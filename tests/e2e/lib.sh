@@ -49,7 +49,10 @@ stop_child() {
 pictures_begin() {
     local root=$1 name=$2
     mkdir -p "$root/.runs"
-    mktemp -d "$root/.runs/$name.XXXXXX"
+    local folder
+    folder=$(mktemp -d "$root/.runs/$name.XXXXXX")
+    chmod 755 "$folder"
+    echo "$folder"
 }
 
 pictures_publish() {

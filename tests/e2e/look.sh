@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The same walk as e2e.sh on another kind of desktop, whose pictures must be
 # pixel for pixel those of the plain one.
-# Usage: look.sh PROGRAM VARIANT PLAIN_DIR SCREENSHOT_DIR   (needs DISPLAY)
+# Usage: look.sh PROGRAM VARIANT   (needs DISPLAY; run by in-pictures.sh,
+# whose root holds the plain walk's pictures as e2e/)
 #   fonts  fontconfig offers Noto CJK and DejaVu only
 #   dark   the GTK platform theme, with GTK's dark Adwaita
 #   c      the C locale
 set -euo pipefail
 
-if (($# != 4)); then
-    echo "usage: $0 PROGRAM fonts|dark|c PLAIN_DIR SCREENSHOT_DIR" >&2
+if (($# != 2)) || [[ -z "${PSYTEST_SHOTS:-}" || -z "${PSYTEST_SHOTS_ROOT:-}" ]]; then
+    echo "usage: in-pictures.sh ROOT NAME $0 PROGRAM fonts|dark|c" >&2
     exit 2
 fi
-program=$1 variant=$2 plain=$3 shots=$4
+program=$1 variant=$2 shots=$PSYTEST_SHOTS
 here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=lib.sh
+source "$here/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -57,13 +60,18 @@ c)
     ;;
 esac
 
-bash "$here/e2e.sh" "$program" "$shots" "${environment[@]}"
+# The plain walk's pictures as they are now: another run may publish new ones.
+plain=$work/plain
+mkdir "$plain"
+pictures_copy "$PSYTEST_SHOTS_ROOT" e2e "$plain" ||
+    fail "no pictures of the plain walk in $PSYTEST_SHOTS_ROOT/e2e (the e2e test takes them)"
+
+bash "$here/e2e.sh" "$program" "${environment[@]}"
 
 # Every picture of the plain walk, in the same place, pixel for pixel.
-rm -f "$shots"/*-diff.png
 shopt -s nullglob
 pictures=("$plain"/*.png)
-((${#pictures[@]} > 0)) || fail "no pictures of the plain walk in $plain"
+((${#pictures[@]} > 0)) || fail "no pictures of the plain walk in $PSYTEST_SHOTS_ROOT/e2e"
 differing=()
 for picture in "${pictures[@]}"; do
     name=$(basename "$picture" .png)

@@ -17,8 +17,8 @@ LOG = os.environ["PSYTEST_READER_LOG"]
 SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\}|None)?$")
 HEADING = "這是一個測驗你心理的程式，有一點準喔！！"
 
-# A step: what it is, its keys (xdotool names, type:TEXT a letter at a time,
-# or fast:TEXT typed as quickly as a practised hand does), what Orca must say.
+# A step: what it is, its keys (xdotool names, type:TEXT typed at an easy
+# pace, or fast:TEXT as quickly as a practised hand types), what Orca must say.
 STEPS = [
     ("the menu opens", [], ["心理測驗", HEADING, "A:", "★分析：測驗你的社交性。"]),
     ("Tab to C", ["Tab", "Tab"], ["C:", "★分析：當有倒不完的苦水時.....。"]),
@@ -76,16 +76,11 @@ def log_size():
 def press(keys):
     for key in keys:
         if key.startswith("type:"):
-            # A pause after each letter, long enough for its own news.
-            for letter in key[5:]:
-                subprocess.run(["xdotool", "type", letter], check=True)
-                time.sleep(0.3)
+            subprocess.run(["xdotool", "type", "--delay", "300", key[5:]], check=True)
         elif key.startswith("fast:"):
             subprocess.run(["xdotool", "type", "--delay", "40", key[5:]], check=True)
-            time.sleep(0.3)
         else:
             subprocess.run(["xdotool", "key", key], check=True)
-            time.sleep(0.3)
 
 
 def step(what, keys, phrases, start, wait=WAIT):
@@ -108,12 +103,12 @@ def main():
     for what, keys, phrases in STEPS:
         # On a busy machine the program's start and Orca's first look at it
         # take longer than any later step.
-        step(what, keys, phrases, start, WAIT * 3 if start == 0 else WAIT)
-        time.sleep(0.5)  # what the step says may go on a little
-        print(f"== {what}")
-        for line in said_since(start):
-            print("   " + line)
+        said = step(what, keys, phrases, start, WAIT * 3 if start == 0 else WAIT)
+        # The next step's words are read from here on.
         start = log_size()
+        print(f"== {what}")
+        for line in said:
+            print("   " + line)
     press(["space"])
     print("ok: Orca spoke every step; 關閉 pressed")
 

@@ -10,7 +10,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 import atspi_check as at
 import atspi_ready
@@ -100,6 +99,25 @@ def photograph(path):
     on_seat("import", "-window", "root", path)
 
 
+def photograph_shown(path, *unlike):
+    """Photographs the screen once a new window is on it: the picture is
+    clearly unlike those given (the empty desktop, the window before), and
+    the next one is the same."""
+    settling = path + ".settling.png"
+    photograph(settling)
+
+    def settled():
+        photograph(path)
+        if changed_pixels(settling, path) == 0 and all(
+                changed_pixels(other, path) > MIN_CHANGED_PIXELS for other in unlike):
+            return True
+        os.replace(path, settling)
+        return False
+
+    at.wait_for(f"{os.path.basename(path)} to show a new window, drawn", settled)
+    os.remove(settling)
+
+
 def changed_pixels(before, after):
     result = subprocess.run(["compare", "-metric", "AE", before, after, "null:"],
                             capture_output=True, text=True, timeout=10)
@@ -114,6 +132,8 @@ def main():
     app_id = environment("PSYTEST_APP_ID")
     shots = environment("PSYTEST_SHOTS")
     os.makedirs(shots, exist_ok=True)
+    desktop = os.path.join(shots, "desktop.png")
+    photograph(desktop)  # before the program starts
     atspi_ready.signal_ready()
 
     app = at.wait_for("the program on the accessibility bus", at.application)
@@ -121,8 +141,7 @@ def main():
     wait_active(menu, "the menu")
     if size_of(menu) != MENU_SIZE:
         at.fail(f"the menu is {size_of(menu)}, expected {MENU_SIZE}")
-    time.sleep(0.3)  # the first frame on screen
-    photograph(os.path.join(shots, "menu.png"))
+    photograph_shown(os.path.join(shots, "menu.png"), desktop)
     print("ok: the menu is shown and active")
 
     sizes = {at.MENU: MENU_SIZE}
@@ -135,11 +154,8 @@ def main():
         test = at.only_window(app, title)
         wait_active(test, f"test {letter}")
         sizes[title] = size_of(test)
-        time.sleep(0.3)
         picture = os.path.join(shots, f"test-{letter}.png")
-        photograph(picture)
-        if changed_pixels(os.path.join(shots, "menu.png"), picture) <= MIN_CHANGED_PIXELS:
-            at.fail(f"the screen barely changed when test {letter} opened ({picture})")
+        photograph_shown(picture, desktop, os.path.join(shots, "menu.png"))
         press(*(["Tab", "Tab", "Return"] if letter == "G" else ["Return"]))
         menu = at.only_window(app, at.MENU)
         wait_active(menu, f"the menu after test {letter}")

@@ -11,6 +11,9 @@ readonly MENU=心理測驗
 # and sizes are those of the layout, and are scaled here.
 readonly SCALE=${PSYTEST_E2E_SCALE:-1}
 
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
 work=$(mktemp -d)
 pid=
 
@@ -25,10 +28,7 @@ fail() {
 pass() { echo "ok: $*"; }
 
 cleanup() {
-    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
+    stop_child "$pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -128,15 +128,11 @@ keys() {
 
 # Clicks 關閉 on the menu $1 and expects the program to end well.
 close_program() {
-    local deadline status=0
+    local status=0
     click "$1" 372 348
-    deadline=$((SECONDS + WAIT))
-    while alive; do
-        ((SECONDS < deadline)) || fail "the program still runs ${WAIT} s after 關閉"
-        sleep 0.1
-    done
-    wait "$pid" || status=$?
+    wait_at_most "$pid" "$WAIT" || status=$?
     pid=
+    ((status != 124)) || fail "the program still ran ${WAIT} s after 關閉"
     ((status == 0)) || fail "the program ended with exit code $status after 關閉"
     pass "關閉 ends the program with exit code 0"
 }
