@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Runs the whole suite many times where a false failure shows: RUNS times
+# (default 12) beside a CPU hog on every core, then twice at once, each run
+# pinned to two cores of its own (two suites on one build tree, each as on a
+# two-core machine). Prints a table of the tests that failed, how often, and
+# the first lines each first failed with. Builds build/ once, first.
+# Usage: scripts/stress-suite.sh [RUNS]     (takes about half an hour)
+# Run it before a change to tests/e2e or to the way windows are shown lands.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+runs=${1:-12}
+[[ "$runs" =~ ^[0-9]+$ ]] || {
+    echo "usage: $0 [RUNS]" >&2
+    exit 2
+}
+cores=$(nproc)
+((cores >= 4)) || {
+    echo "stress: two suites pinned to two cores each need 4 cores; this machine has $cores" >&2
+    exit 2
+}
+
+bash scripts/install-packages.sh stress --needs scripts/packages-stress.txt
+bash scripts/setup.sh
+
+work=build/stress
+rm -rf "$work"
+mkdir -p "$work"
+hog=
+cleanup() {
+    if [[ -n "$hog" ]]; then
+        kill "$hog" 2>/dev/null || true
+        wait "$hog" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+
+# One run of the suite, named $1, with $2 jobs, under the command that
+# follows, if any: its results as JUnit XML, its output beside them.
+suite() {
+    local name=$1 jobs=$2
+    shift 2
+    "$@" ctest --test-dir build --timeout 300 --output-on-failure -j "$jobs" \
+        --output-junit "$PWD/$work/$name.xml" >"$work/$name.log" 2>&1 || true
+    [[ -s "$work/$name.xml" ]] || echo "stress: run $name left no results; see $work/$name.log" >&2
+}
+
+started=$SECONDS
+echo "stress: $runs runs of the suite beside a CPU hog on all $cores cores"
+stress-ng --cpu "$cores" --cpu-method matrixprod --quiet >/dev/null 2>&1 &
+hog=$!
+for ((run = 1; run <= runs; ++run)); do
+    suite "hog-$run" "$cores"
+    echo "stress: run $run of $runs done ($((SECONDS - started)) s)"
+done
+cleanup
+hog=
+
+echo "stress: two runs at once, pinned to cores 0-1 and 2-3"
+suite pinned-1 2 taskset -c 0,1 &
+first=$!
+suite pinned-2 2 taskset -c 2,3 &
+second=$!
+wait "$first" "$second"
+echo "stress: all runs done in $((SECONDS - started)) s"
+
+python3 - "$work" <<'EOF'
+"""The table: each test that failed, in how many runs, and its first failure."""
+import glob
+import os
+import sys
+import xml.etree.ElementTree as ElementTree
+
+work = sys.argv[1]
+runs, failed, first = [], {}, {}
+for path in sorted(glob.glob(os.path.join(work, "*.xml")), key=os.path.getmtime):
+    run = os.path.basename(path)[:-4]
+    runs.append(run)
+    for case in ElementTree.parse(path).getroot().iter("testcase"):
+        if case.get("status") in ("fail", "failed") or case.find("failure") is not None:
+            name = case.get("name")
+            failed.setdefault(name, []).append(run)
+            if name not in first:
+                output = case.findtext("system-out") or ""
+                lines = [line for line in output.splitlines() if line.strip()]
+                wanted = [line for line in lines if "FAIL" in line or "rror" in line]
+                first[name] = (run, (wanted or lines)[-8:])
+print(f"\n{len(runs)} runs: {', '.join(runs)}")
+if not failed:
+    print("every test passed in every run")
+    sys.exit(0)
+print(f"\n| test | failed in | runs |\n|---|---|---|")
+for name, where in sorted(failed.items(), key=lambda item: -len(item[1])):
+    print(f"| {name} | {len(where)} of {len(runs)} | {', '.join(where)} |")
+for name, (run, lines) in first.items():
+    print(f"\n{name}, first in {run}:")
+    for line in lines:
+        print("    " + line)
+sys.exit(1)
+EOF
