@@ -7,10 +7,12 @@
 set -euo pipefail
 
 cpack=$1 build=$2 closemenu=$3
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 work=$(mktemp -d)
 program=
 cleanup() {
-    [[ -z "$program" ]] || kill "$program" 2>/dev/null || true
+    stop_child "$program"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,7 +52,8 @@ wine reg query "$uninstall_key" >/dev/null ||
 wine "$home/psytest.exe" &
 program=$!
 wine "$closemenu" 60 || fail "the installed program showed no menu window"
-wait "$program" || fail "the installed program did not end well"
+# Closed, it ends at once; one that does not is a fault, reported in seconds.
+wait_at_most "$program" 30 || fail "the installed program did not end well"
 program=
 
 # The uninstaller copies itself away and runs from there: wait for it.

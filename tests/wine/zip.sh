@@ -6,10 +6,12 @@
 set -euo pipefail
 
 cpack=$1 build=$2 closemenu=$3
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 work=$(mktemp -d)
 program=
 cleanup() {
-    [[ -z "$program" ]] || kill "$program" 2>/dev/null || true
+    stop_child "$program"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,7 +30,8 @@ WINEDEBUG=+loaddll wine "$folder/psytest.exe" 2>"$work/loaddll.log" &
 program=$!
 status=0
 wine "$closemenu" 60 || status=$?
-wait "$program" || status=$?
+# Closed, it ends at once; one that does not is a fault, reported in seconds.
+wait_at_most "$program" 30 || status=$?
 program=
 ((status == 0)) || {
     echo "zip: the unpacked program did not show its menu and end" >&2
