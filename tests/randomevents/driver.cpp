@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +117,15 @@ QString checkKeyEvents(const Action &action, const QList<Event> &events, const Q
     return {};
 }
 
+// Where the keyboard is, for a window that should have it.
+QString keyboardState(const tk::Form &form)
+{
+    const QWindow *handle = form.widget()->windowHandle();
+    const QWidget *active = QApplication::activeWindow();
+    return (handle && handle->isExposed() ? u"exposed"_s : u"not exposed"_s) + u", active: "
+        + (active ? active->objectName() : u"none"_s);
+}
+
 // Qt makes some things once for the process, when a window first needs
 // them (the style, image plug-ins, caches): a tour through every window
 // with a little of each kind of input makes them before anything is counted.
@@ -138,7 +148,8 @@ void tourEveryWindow()
                 testsupport::click(control);
             }
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : test->widget(), Qt::Key_Tab);
         settle();
         run.endTest();
         settle();
@@ -299,6 +310,12 @@ QString Driver::check(bool reopened)
     const tk::Form &form = *m_run->form(m_model.window());
     if (QString wrong = checkLook(form, m_model.state()); !wrong.isEmpty())
         return wrong + u" (" + m_model.state().describe() + u')';
+    // A window system may hand a window just shown the keyboard later: the
+    // user waits for that before looking where the focus is.
+    if (reopened && !testsupport::waitForKeyboard(form.widget()))
+        return form.name() + u" opened, but did not get the keyboard within "
+            + QString::number(testsupport::KeyboardCeilingMs / 1000) + u" s (" + keyboardState(form)
+            + u')';
     if (QString wrong = reopened ? checkOpeningFocus(form) : checkFocus(form); !wrong.isEmpty())
         return wrong;
     if (reopened && m_model.window() == Menu) {
