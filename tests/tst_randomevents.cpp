@@ -85,6 +85,14 @@ class TestRandomEvents : public QObject
 {
     Q_OBJECT
 
+public:
+    // Before the application is made, which picks its input method then.
+    // The driver hands keys and input-method text to the controls itself:
+    // Qt's own compose method keeps a desktop's input method out of the
+    // way, and Wayland's text-input one too, which in Qt 6.4 crashes when
+    // the focus moves on a compositor without a seat (headless weston).
+    static void initMain() { qputenv("QT_IM_MODULE", "compose"); }
+
 private slots:
     void initTestCase() { testsupport::quietOffscreenWarnings(); }
 
