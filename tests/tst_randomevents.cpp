@@ -94,7 +94,22 @@ public:
     static void initMain() { qputenv("QT_IM_MODULE", "compose"); }
 
 private slots:
-    void initTestCase() { testsupport::quietOffscreenWarnings(); }
+    void initTestCase()
+    {
+        testsupport::quietOffscreenWarnings();
+        // Without a seat a Wayland clipboard takes nothing, and says so at
+        // every copy the program makes (clipboardKeepsText).
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (type == QtWarningMsg
+                    && message.startsWith(u"Can't set clipboard contents with no wl_seats"))
+                    return;
+                previous(type, context, message);
+            });
+        if (!clipboardKeepsText())
+            qInfo("this platform's clipboard keeps nothing: a paste brings no text");
+    }
 
     // PSYTEST_SEED and PSYTEST_ACTIONS choose the run: each ctest entry has
     // its own seed, and a failure's report gives the pair that replays it.

@@ -79,7 +79,8 @@ void settle()
 // before anything is counted.
 void plainClipboard()
 {
-    QGuiApplication::clipboard()->setText(u"0"_s);
+    if (clipboardKeepsText())
+        QGuiApplication::clipboard()->setText(u"0"_s);
 }
 
 QString describe(const QList<Event> &events)
