@@ -409,7 +409,8 @@ QString report(quint64 seed, const Failure &failure, const QList<Action> &shorte
         + QString::number(failure.action) + u", " + failure.invariant + u"\n  state: "
         + failure.state + u"\n  replay: PSYTEST_SEED=" + QString::number(seed)
         + u" PSYTEST_ACTIONS=" + QString::number(failure.action + 1)
-        + u" tst_randomevents seeded\n  actions since the program last started:\n";
+        + u" tst_randomevents seeded, on the " + QGuiApplication::platformName()
+        + u" platform\n  actions since the program last started:\n";
     for (qsizetype index = 0; index < failure.actions.size(); ++index)
         text += u"    #" + QString::number(failure.firstAction + index) + u' '
             + failure.actions[index].describe() + u'\n';
