@@ -4,6 +4,8 @@
 # The actions are split over one process per core (PSYTEST_SOAK_JOBS to
 # change that); process i plays seed*1000+i. Builds build/ first if needed
 # (PSYTEST_BUILD_DIR for another build directory).
+# PSYTEST_SOAK_PLATFORM chooses the window system: offscreen (the default),
+# xcb (an Xvfb for each process) or wayland (a headless weston for each).
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -11,35 +13,64 @@ actions=${1:-1000000}
 seed=${2:-1}
 jobs=${PSYTEST_SOAK_JOBS:-$(nproc)}
 build=${PSYTEST_BUILD_DIR:-build}
+platform=${PSYTEST_SOAK_PLATFORM:-offscreen}
+
+# How each process is started, and on what.
+environment=(QT_QPA_PLATFORM="$platform")
+case $platform in
+offscreen) server=() ;;
+xcb) server=(bash tests/e2e/with-xvfb.sh) ;;
+wayland)
+    # with-weston.sh chooses the platform itself.
+    environment=()
+    server=(bash tests/e2e/with-weston.sh)
+    ;;
+*)
+    echo "soak: PSYTEST_SOAK_PLATFORM=$platform is none of offscreen, xcb and wayland" >&2
+    exit 2
+    ;;
+esac
 
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --target tst_randomevents
 driver="$build/tests/tst_randomevents"
+if [[ "$platform" == wayland ]] && grep -q '^PSYTEST_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    # Whole stacks, for the suppression of what Qt leaves in Mesa's EGL, and
+    # what Qt's Wayland clipboard leaks. (Qt 6.4's Wayland plugin tends to
+    # abort on a race of its own in such a build: see tests/CMakeLists.txt.)
+    suppressions=$PWD/tests/randomevents/wayland.supp
+    environment+=("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=$suppressions")
+fi
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 started=$(date +%s)
-echo "soak: $actions actions, seed $seed: $jobs processes, seeds $((seed * 1000)) to $((seed * 1000 + jobs - 1))"
+echo "soak: $actions actions, seed $seed, on $platform: $jobs processes," \
+    "seeds $((seed * 1000)) to $((seed * 1000 + jobs - 1))"
 
-pids=()
+pids=() players=() failed=()
 for ((job = 0; job < jobs; ++job)); do
     count=$((actions / jobs + (job < actions % jobs ? 1 : 0)))
     ((count > 0)) || continue
-    QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=$((7 * 24 * 3600 * 1000)) \
+    env "${environment[@]}" QTEST_FUNCTION_TIMEOUT=$((7 * 24 * 3600 * 1000)) \
         PSYTEST_SEED=$((seed * 1000 + job)) PSYTEST_ACTIONS=$count \
-        "$driver" seeded -o "$logs/$job.txt,txt" >"$logs/$job.err" 2>&1 &
-    pids+=($!)
+        "${server[@]}" "$driver" seeded -o "$logs/$job.txt,txt" >"$logs/$job.err" 2>&1 &
+    pids+=($!) players+=("$job")
 done
 status=0
-for pid in "${pids[@]}"; do
-    wait "$pid" || status=1
+for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+        status=1
+        failed+=("${players[$i]}")
+    fi
 done
 seconds=$(($(date +%s) - started))
 
 # Each process prints one line of figures: key=value pairs. Add them up.
-grep -h 'figures:' "$logs"/*.txt | sed 's/.*figures: //' | tr ' ' '\n' | awk -F= '
+# One that aborted printed none.
+{ grep -h 'figures:' "$logs"/*.txt || true; } | sed 's/.*figures: //' | tr ' ' '\n' | awk -F= '
     $1 == "seed" || $1 == "ms" { next }
     NF == 2 { sum[$1] += $2; if (!($1 in seen)) { seen[$1] = 1; keys[++n] = $1 } }
     END {
@@ -55,6 +86,14 @@ if ((status != 0)); then
     echo "soak: FAILED" >&2
     grep -h -A200 '^FAIL!' "$logs"/*.txt >&2 || true
     grep -h -E -A30 'runtime error|Sanitizer' "$logs"/*.err >&2 || true
+    # A process that aborts (a signal, an assertion) writes no report.
+    for job in "${failed[@]}"; do
+        if ! grep -q '^FAIL!' "$logs/$job.txt" 2>/dev/null; then
+            echo "soak: process $job (seed $((seed * 1000 + job))) ended with no report:" >&2
+            grep -h -m5 -E 'Assertion|QFATAL|Received signal' "$logs/$job.err" >&2 ||
+                tail -n 20 "$logs/$job.err" >&2
+        fi
+    done
     exit 1
 fi
 echo "soak: nothing found"

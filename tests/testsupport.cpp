@@ -6,8 +6,82 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+#ifdef PSYTEST_HAVE_QPA
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 namespace testsupport {
+
+namespace {
+
+// Lets the window system's events happen until the condition holds: each
+// one that arrives wakes the wait, and a timer wakes it at the deadline.
+template<typename Condition>
+bool processEventsUntil(Condition done, QDeadlineTimer deadline)
+{
+    if (done())
+        return true;
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.start(int(std::max<qint64>(0, deadline.remainingTime())));
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+#ifdef PSYTEST_HAVE_QPA
+bool programActivatesWindows()
+{
+    return QGuiApplicationPrivate::platformIntegration()->hasCapability(
+        QPlatformIntegration::WindowActivation);
+}
+
+// What a platform reports when the window system hands a window the
+// keyboard; newer Qt names it handleFocusWindowChanged.
+template<typename System = QWindowSystemInterface>
+void reportActivated(QWindow *window)
+{
+    using Now = QWindowSystemInterface::SynchronousDelivery;
+    if constexpr (requires { System::handleFocusWindowChanged(window); })
+        System::template handleFocusWindowChanged<Now>(window, Qt::ActiveWindowFocusReason);
+    else
+        System::template handleWindowActivated<Now>(window, Qt::ActiveWindowFocusReason);
+}
+#endif
+
+} // namespace
+
+bool waitForKeyboard(QWidget *window)
+{
+    const auto holds = [window] {
+        return QApplication::activeWindow() == window;
+    };
+    if (holds())
+        return true;
+    const QDeadlineTimer deadline(KeyboardCeilingMs);
+    const auto exposed = [window] {
+        const QWindow *handle = window->windowHandle();
+        return handle && handle->isExposed();
+    };
+    if (!processEventsUntil(exposed, deadline))
+        return false;
+#ifdef PSYTEST_HAVE_QPA
+    if (!programActivatesWindows())
+        reportActivated(window->windowHandle());
+#endif
+    return processEventsUntil(holds, deadline);
+}
 
 Run::Run()
 {
@@ -23,7 +97,7 @@ Run::Run()
 void Run::waitUntilActive() const
 {
     if (tk::Form *visible = visibleForm()) {
-        if (!QTest::qWaitForWindowActive(visible->widget()))
+        if (!waitForKeyboard(visible->widget()))
             qWarning("window %ls did not become active", qUtf16Printable(visible->name()));
     }
 }

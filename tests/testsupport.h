@@ -66,7 +66,7 @@ public:
     // Clicks the End-test button of the visible test window.
     void endTest();
 
-    // Waits for the visible window to take the keyboard.
+    // Waits for the visible window to take the keyboard (waitForKeyboard).
     void waitUntilActive() const;
 
     // Destroys what unloading left for later.
@@ -76,6 +76,17 @@ private:
     std::unique_ptr<tk::Program> m_program;
     FakeServices *m_services = nullptr;
 };
+
+// How long a window may take to show and to get the keyboard: only a fault
+// takes this long.
+constexpr int KeyboardCeilingMs = 10000;
+
+// Waits until the window is on screen and holds the keyboard, as a user
+// waits before typing; false when that has not happened by the ceiling.
+// Where a program cannot activate its own windows (on Wayland the
+// compositor does), the window gets the activation that a compositor gives
+// a window it maps.
+bool waitForKeyboard(QWidget *window);
 
 // Clicks a control in the middle of its rectangle, or at pos.
 void click(QWidget *widget, QPoint pos = {});

@@ -85,8 +85,31 @@ class TestRandomEvents : public QObject
 {
     Q_OBJECT
 
+public:
+    // Before the application is made, which picks its input method then.
+    // The driver hands keys and input-method text to the controls itself:
+    // Qt's own compose method keeps a desktop's input method out of the
+    // way, and Wayland's text-input one too, which in Qt 6.4 crashes when
+    // the focus moves on a compositor without a seat (headless weston).
+    static void initMain() { qputenv("QT_IM_MODULE", "compose"); }
+
 private slots:
-    void initTestCase() { testsupport::quietOffscreenWarnings(); }
+    void initTestCase()
+    {
+        testsupport::quietOffscreenWarnings();
+        // Without a seat a Wayland clipboard takes nothing, and says so at
+        // every copy the program makes (clipboardKeepsText).
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (type == QtWarningMsg
+                    && message.startsWith(u"Can't set clipboard contents with no wl_seats"))
+                    return;
+                previous(type, context, message);
+            });
+        if (!clipboardKeepsText())
+            qInfo("this platform's clipboard keeps nothing: a paste brings no text");
+    }
 
     // PSYTEST_SEED and PSYTEST_ACTIONS choose the run: each ctest entry has
     // its own seed, and a failure's report gives the pair that replays it.

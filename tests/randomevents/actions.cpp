@@ -88,6 +88,16 @@ constexpr std::array<std::pair<Qt::Key, Qt::KeyboardModifiers>, 19> Keys = {{
 
 } // namespace
 
+bool clipboardKeepsText()
+{
+    static const bool keeps = [] {
+        const QString probe = u"剪貼簿"_s;
+        QGuiApplication::clipboard()->setText(probe);
+        return QGuiApplication::clipboard()->text() == probe;
+    }();
+    return keeps;
+}
+
 QString Action::describe() const
 {
     const QString where = control.isEmpty() ? QString(window + u" (its background)")
@@ -310,8 +320,15 @@ std::optional<QList<Event>> expectedEvents(
     }
     case Action::Kind::Type:
         return QList<Event>(typedPieces(action.text).size(), change);
-    case Action::Kind::Paste:
-        return QList<Event> {change};
+    case Action::Kind::Paste: {
+        if (clipboardKeepsText())
+            return QList<Event> {change};
+        // With nothing to paste, Ctrl+V only takes a selection away; the
+        // click that gives a box the keyboard leaves none.
+        auto *box = qobject_cast<tk::TextBox *>(target(form, action));
+        const bool selected = box && QApplication::focusWidget() == box && box->hasSelectedText();
+        return selected ? QList<Event> {change} : QList<Event> {};
+    }
     case Action::Kind::Clear:
         return control.text.value_or(QString()).isEmpty() ? QList<Event> {} : QList<Event> {change};
     case Action::Kind::Close:
@@ -362,7 +379,8 @@ void perform(const Action &action, testsupport::Run &run)
     case Action::Kind::Paste: {
         tk::TextBox *box = form->textBox(action.control);
         focusBox(box);
-        QGuiApplication::clipboard()->setText(action.text);
+        if (clipboardKeepsText())
+            QGuiApplication::clipboard()->setText(action.text);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         break;
     }

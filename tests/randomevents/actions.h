@@ -70,6 +70,11 @@ private:
     QRandomGenerator m_random;
 };
 
+// Whether the platform's clipboard keeps what is put on it. A compositor
+// without a seat (headless weston) has no clipboard: a paste there brings
+// nothing. Asked once, on the first call.
+bool clipboardKeepsText();
+
 // The events a mouse action must raise, or nothing where no prediction is
 // made (keys: the toolkit's way through the focus is its own).
 std::optional<QList<Event>> expectedEvents(

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -78,7 +79,8 @@ void settle()
 // before anything is counted.
 void plainClipboard()
 {
-    QGuiApplication::clipboard()->setText(u"0"_s);
+    if (clipboardKeepsText())
+        QGuiApplication::clipboard()->setText(u"0"_s);
 }
 
 QString describe(const QList<Event> &events)
@@ -116,6 +118,15 @@ QString checkKeyEvents(const Action &action, const QList<Event> &events, const Q
     return {};
 }
 
+// Where the keyboard is, for a window that should have it.
+QString keyboardState(const tk::Form &form)
+{
+    const QWindow *handle = form.widget()->windowHandle();
+    const QWidget *active = QApplication::activeWindow();
+    return (handle && handle->isExposed() ? u"exposed"_s : u"not exposed"_s) + u", active: "
+        + (active ? active->objectName() : u"none"_s);
+}
+
 // Qt makes some things once for the process, when a window first needs
 // them (the style, image plug-ins, caches): a tour through every window
 // with a little of each kind of input makes them before anything is counted.
@@ -138,7 +149,8 @@ void tourEveryWindow()
                 testsupport::click(control);
             }
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : test->widget(), Qt::Key_Tab);
         settle();
         run.endTest();
         settle();
@@ -299,6 +311,12 @@ QString Driver::check(bool reopened)
     const tk::Form &form = *m_run->form(m_model.window());
     if (QString wrong = checkLook(form, m_model.state()); !wrong.isEmpty())
         return wrong + u" (" + m_model.state().describe() + u')';
+    // A window system may hand a window just shown the keyboard later: the
+    // user waits for that before looking where the focus is.
+    if (reopened && !testsupport::waitForKeyboard(form.widget()))
+        return form.name() + u" opened, but did not get the keyboard within "
+            + QString::number(testsupport::KeyboardCeilingMs / 1000) + u" s (" + keyboardState(form)
+            + u')';
     if (QString wrong = reopened ? checkOpeningFocus(form) : checkFocus(form); !wrong.isEmpty())
         return wrong;
     if (reopened && m_model.window() == Menu) {
@@ -391,7 +409,8 @@ QString report(quint64 seed, const Failure &failure, const QList<Action> &shorte
         + QString::number(failure.action) + u", " + failure.invariant + u"\n  state: "
         + failure.state + u"\n  replay: PSYTEST_SEED=" + QString::number(seed)
         + u" PSYTEST_ACTIONS=" + QString::number(failure.action + 1)
-        + u" tst_randomevents seeded\n  actions since the program last started:\n";
+        + u" tst_randomevents seeded, on the " + QGuiApplication::platformName()
+        + u" platform\n  actions since the program last started:\n";
     for (qsizetype index = 0; index < failure.actions.size(); ++index)
         text += u"    #" + QString::number(failure.firstAction + index) + u' '
             + failure.actions[index].describe() + u'\n';
