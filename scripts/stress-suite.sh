@@ -65,27 +65,34 @@ wait "$first" "$second"
 echo "stress: all runs done in $((SECONDS - started)) s"
 
 python3 - "$work" <<'EOF'
-"""The table: each test that failed, in how many runs, and its first failure."""
+"""The table: each test that failed, in how many runs, and its first
+failure; and the tests that were skipped, which is no pass either."""
 import glob
 import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
 work = sys.argv[1]
-runs, failed, first = [], {}, {}
+runs, failed, first, skipped = [], {}, {}, {}
 for path in sorted(glob.glob(os.path.join(work, "*.xml")), key=os.path.getmtime):
     run = os.path.basename(path)[:-4]
     runs.append(run)
     for case in ElementTree.parse(path).getroot().iter("testcase"):
+        if case.find("skipped") is not None or case.get("status") in ("notrun", "disabled"):
+            skipped.setdefault(case.get("name"), []).append(run)
+            continue
         if case.get("status") in ("fail", "failed") or case.find("failure") is not None:
             name = case.get("name")
             failed.setdefault(name, []).append(run)
             if name not in first:
                 output = case.findtext("system-out") or ""
                 lines = [line for line in output.splitlines() if line.strip()]
-                wanted = [line for line in lines if "FAIL" in line or "rror" in line]
+                wanted = [line for line in lines
+                          if any(word in line for word in ("FAIL", "Assert", "Sanitizer"))]
                 first[name] = (run, (wanted or lines)[-8:])
 print(f"\n{len(runs)} runs: {', '.join(runs)}")
+for name, where in sorted(skipped.items()):
+    print(f"skipped: {name} in {len(where)} of {len(runs)} ({', '.join(where)})")
 if not failed:
     print("every test passed in every run")
     sys.exit(0)
