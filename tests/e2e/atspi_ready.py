@@ -45,10 +45,12 @@ _sentinel = None
 
 
 def mark_listeners():
-    """Registers one listener more, made for the purpose: the registry reads
-    one process's registrations in the order they were sent, so once it
-    lists this one, it lists every one registered before it."""
+    """Registers one listener more, made for the purpose, once: the registry
+    reads one process's registrations in the order they were sent, so once
+    it lists this one, it lists every one registered before it."""
     global _sentinel
+    if _sentinel is not None:
+        return
     from gi.repository import Atspi  # the caller has required its version
 
     _sentinel = Atspi.EventListener.new(lambda event: None)

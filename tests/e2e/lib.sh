@@ -6,10 +6,10 @@ readonly STOP_GRACE=${PSYTEST_STOP_GRACE:-5}
 
 # Waits up to $2 seconds for child $1 to end, and returns its exit status;
 # past that it kills the child and returns 124. The wait ends with the child,
-# not on a clock: a watchdog kills it only when it has outlived the bound.
+# not on a clock: a watchdog kills it only when it has outlived the bound,
+# and then ends with status 124 itself.
 wait_at_most() {
-    local pid=$1 seconds=$2 watchdog status=0 fired
-    fired=$(mktemp -u "${TMPDIR:-/tmp}/psytest-watchdog.XXXXXX")
+    local pid=$1 seconds=$2 watchdog status=0 fired=0
     # The watchdog keeps nothing of the test's open (no output pipes), so
     # that it never holds up whoever reads the test's output.
     (
@@ -17,15 +17,14 @@ wait_at_most() {
         sleep "$seconds" &
         nap=$!
         wait "$nap"
-        : >"$fired"
         kill -KILL "$pid" 2>/dev/null
+        exit 124
     ) </dev/null >/dev/null 2>&1 &
     watchdog=$!
     wait "$pid" 2>/dev/null || status=$?
     kill "$watchdog" 2>/dev/null || true
-    wait "$watchdog" 2>/dev/null || true
-    if [[ -e "$fired" ]]; then
-        rm -f "$fired"
+    wait "$watchdog" 2>/dev/null || fired=$?
+    if ((fired == 124)); then
         return 124
     fi
     return "$status"

@@ -34,9 +34,6 @@ speech.init = lambda: None
 from orca import orca  # noqa: E402  (after the log is set up, as Orca's own launcher does)
 
 
-marking = []
-
-
 def ready():
     """Once the registry lists Orca's listeners, the program may start: a
     program's bridge serves only the listeners it knows of as it starts."""
@@ -44,10 +41,9 @@ def ready():
         if atspi_ready.marked():
             atspi_ready.signal_ready()
             return False
-        if not marking and "Window:Activate:" in atspi_ready.registered():
+        if "Window:Activate:" in atspi_ready.registered():
             # Orca registers its listeners in one go, within one turn of its
             # event loop, so all of them were sent before this mark.
-            marking.append(True)
             atspi_ready.mark_listeners()
     except GLib.Error:
         pass  # the bus is still starting
