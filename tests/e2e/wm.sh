@@ -5,8 +5,8 @@
 # its place whatever the window manager's keys and requests do to it, and
 # back in front with Alt+Tab from another program. A picture of the whole
 # screen with test G in front.
-# Usage: wm.sh WM PROGRAM   (WM: openbox, xfwm4, icewm or fluxbox; needs
-# DISPLAY, e.g. under with-xvfb.sh, a session bus of its own for xfwm4, and
+# Usage: wm.sh WM PROGRAM   (WM: openbox, xfwm4, icewm, fluxbox or kwin_x11;
+# needs DISPLAY, e.g. under with-xvfb.sh, a session bus of its own, and
 # PSYTEST_SHOTS, e.g. under in-pictures.sh)
 set -euo pipefail
 
@@ -30,7 +30,7 @@ source "$here/xprogram.sh"
 #            leaves out windows that the taskbar leaves out, so there it
 #            keeps its entry
 #   allowed  actions it offers a test window beyond moving and closing that
-#            no hint takes away (Openbox keeps minimising for every dialog)
+#            no hint takes away (Openbox and KWin keep minimising)
 #   ready    the window, by class, that shows its panel is up
 #   switcher the class (instance) of the window it shows while cycling, if
 #            it takes Alt's release only once that is drawn: Xfwm4 holds the
@@ -88,6 +88,15 @@ fluxbox)
         /etc/X11/fluxbox/init >"$config/init"
     command=(fluxbox -rc "$config/init")
     keys=(alt+F10 alt+F11)
+    ;;
+kwin_x11)
+    [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || fail "KWin needs a session bus: run this under dbus-run-session"
+    # Its shortcuts, Alt+Tab among them, come through kglobalaccel, which the
+    # bus starts; no compositing, which only costs time here.
+    export KWIN_COMPOSE=N
+    command=(kwin_x11)
+    allowed=(_NET_WM_ACTION_MINIMIZE)
+    frame=client
     ;;
 *) fail "no window manager '$wm' known" ;;
 esac
