@@ -4,7 +4,7 @@
 
 #include "harness.h"
 
-#include "app/windows.h"
+#include "app/registry.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "toolkit/appearance.h"
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     tk::Program program;
     QString open; // the test window on screen
-    app::addWindows(program);
+    app::registerWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (request.mode == bench::Request::Mode::Startup) {

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/registry.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 
@@ -89,7 +89,7 @@ Run::Run()
     auto services = std::make_unique<FakeServices>();
     m_services = services.get();
     m_program = std::make_unique<tk::Program>(std::move(services));
-    app::addWindows(*m_program);
+    app::registerWindows(*m_program);
     m_program->start(shell::MainMenu::Name);
     waitUntilActive();
 }

@@ -6,7 +6,7 @@
 
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/registry.h"
 #include "shell/startup.h"
 #include "toolkit/appearance.h"
 
@@ -224,7 +224,7 @@ Loaded loadAll()
     Loaded loaded;
     shell::setUpApplication();
     loaded.program = std::make_unique<tk::Program>(std::make_unique<FakeServices>());
-    app::addWindows(*loaded.program);
+    app::registerWindows(*loaded.program);
     for (const QString &name : loaded.program->windowNames()) {
         tk::Window *window = loaded.program->window(name);
         window->load();
@@ -256,7 +256,7 @@ bool hasCaption(ControlKind kind)
 
 } // namespace
 
-class TestWindows : public QObject
+class TestLayout : public QObject
 {
     Q_OBJECT
 
@@ -265,7 +265,7 @@ private slots:
     {
         quietOffscreenWarnings();
         QVERIFY2(tk::hasTextFont(), "the face the program carries is not registered");
-        // Run on a scaled screen too (CTest's tst_windows_scaled_*).
+        // Run on a scaled screen too (CTest's tst_layout_scaled_*).
         if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty())
             QCOMPARE(qApp->devicePixelRatio(), factor.toDouble());
     }
@@ -507,5 +507,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindows)
-#include "tst_windows.moc"
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
