@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         // The switcher outlives this block: it holds copies, and references to main's locals.
         switcher.open = [&open, loaded, windows = switcher.windows](int index) {
             open = windows[index];
-            loaded(shell::MainMenu::Name)->option(tk::numbered(u"Option", index + 1))->click();
+            loaded(shell::MainMenu::Name)->option(tk::numberedName(u"Option", index + 1))->click();
         };
         switcher.back = [&open, loaded] {
             loaded(open)->command(u"Command1")->click();

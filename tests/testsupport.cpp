@@ -139,7 +139,7 @@ tk::Form *Run::openTest(int letterIndex)
     tk::Form *menu = form(shell::MainMenu::Name);
     if (!menu)
         return nullptr;
-    click(menu->option(tk::numbered(u"Option", letterIndex + 1)));
+    click(menu->option(tk::numberedName(u"Option", letterIndex + 1)));
     waitUntilActive();
     return form(shell::MainMenu::testWindows().at(letterIndex));
 }

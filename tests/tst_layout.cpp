@@ -288,7 +288,8 @@ private slots:
             texts.append({QString(), form->design().caption.toString()});
             for (const tk::ShownText &shown : std::as_const(texts)) {
                 ++checked;
-                QWidget *control = shown.control.isEmpty() ? nullptr : form->control(shown.control);
+                QWidget *control
+                    = shown.control.isEmpty() ? nullptr : form->controlNamed(shown.control);
                 if (!shown.control.isEmpty() && !control) {
                     problems.append(
                         describe(*form, shown.control, shown.text) + u" has no such control");
@@ -327,7 +328,7 @@ private slots:
         for (tk::Form *form : std::as_const(all.forms)) {
             for (const tk::ControlDesign &design : form->design().controls) {
                 if (design.kind == ControlKind::TextBox)
-                    font = form->control(design.name)->font();
+                    font = form->controlNamed(design.name)->font();
             }
         }
         QVERIFY(drawsInCarriedFace(font));
@@ -437,7 +438,7 @@ private slots:
             QCOMPARE(
                 form->widget()->size(), QSize(tk::pixels(window.width), tk::pixels(window.height)));
             for (const tk::ControlDesign &design : window.controls) {
-                QWidget *control = form->control(design.name);
+                QWidget *control = form->controlNamed(design.name);
                 const QString where = form->name() + u'.' + design.name.toString();
                 if (!control) {
                     problems.append(where + u" missing");
@@ -479,7 +480,7 @@ private slots:
         QStringList problems;
         for (tk::Form *form : std::as_const(all.forms)) {
             for (const tk::ControlDesign &design : form->design().controls) {
-                QWidget *control = form->control(design.name);
+                QWidget *control = form->controlNamed(design.name);
                 QAccessibleInterface *exposed = accessible(control);
                 const QString where = form->name() + u'.' + design.name.toString();
                 if (!exposed) {
