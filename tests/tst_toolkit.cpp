@@ -2,7 +2,8 @@
 
 #include "testsupport.h"
 
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
+#include "toolkit/palette.h"
 
 #include <QAccessibleActionInterface>
 #include <QLabel>

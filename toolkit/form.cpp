@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessibility.h"
 #include "appearance.h"
 #include "program.h"
 
