@@ -6,10 +6,8 @@
 
 #include "testsupport.h"
 
-#include <QApplication>
+#include <QObject>
 #include <QPalette>
-#include <QTest>
-#include <QToolTip>
 
 #include <memory>
 
@@ -103,48 +101,29 @@ public:
     QList<tk::ShownText> shownTexts() const override { return {}; }
 };
 
-// What a dark platform theme leaves before the program starts.
-inline void startUnderADarkTheme()
+// The tests of one toolkit file, each with a program of the probe and the
+// other window of its own. Under a dark theme where the palette matters.
+class ProbeTest : public QObject
 {
-    QApplication::setPalette(darkPalette());
-    for (const char *kind : ThemedKinds)
-        QApplication::setPalette(darkPalette(), kind);
-    QToolTip::setPalette(darkPalette());
-}
+    Q_OBJECT
 
-// The program of the probe and the other window; a test class calls
-// setUpProgram() in init() and tearDownProgram() in cleanup().
-class ProbeProgram
-{
+public:
+    enum class Desktop { AsItIs, Dark };
+    explicit ProbeTest(Desktop desktop = Desktop::AsItIs);
+
 protected:
     std::unique_ptr<tk::Program> m_program;
 
-    tk::Form *probe() const { return m_program->window(u"Probe")->form(); }
-    tk::Form *loadProbe()
-    {
-        m_program->window(u"Probe")->load();
-        m_program->window(u"Probe")->show();
-        if (!QTest::qWaitForWindowActive(probe()->widget()))
-            qWarning("the probe window did not become active");
-        return probe();
-    }
+    tk::Form *probe() const;
+    tk::Form *loadProbe();
 
-    void setUpProgram()
-    {
-        Probe::instances = Probe::loads = Probe::optionClicks = 0;
-        Probe::visibleDuringLoad = true;
-        Probe::carriedOn = false;
-        m_program = std::make_unique<tk::Program>(std::make_unique<testsupport::FakeServices>());
-        m_program->addWindow(
-            QStringLiteral("Probe"), [](tk::Program &p) { return std::make_unique<Probe>(p); });
-        m_program->addWindow(
-            QStringLiteral("Other"), [](tk::Program &p) { return std::make_unique<Other>(p); });
-    }
-    void tearDownProgram()
-    {
-        m_program.reset();
-        testsupport::Run::flushDeletes();
-    }
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+private:
+    Desktop m_desktop;
 };
 
 } // namespace probe

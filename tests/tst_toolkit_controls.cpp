@@ -11,15 +11,11 @@
 using namespace probe;
 using namespace testsupport;
 
-class TestToolkitControls : public QObject, public ProbeProgram
+class TestToolkitControls : public ProbeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { quietOffscreenWarnings(); }
-    void init() { setUpProgram(); }
-    void cleanup() { tearDownProgram(); }
-
     void optionClickComesOnlyFromTheUser_data()
     {
         QTest::addColumn<QString>("how");

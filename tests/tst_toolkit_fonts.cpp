@@ -14,19 +14,17 @@ using namespace probe;
 using namespace testsupport;
 using namespace Qt::StringLiterals;
 
-class TestToolkitFonts : public QObject, public ProbeProgram
+class TestToolkitFonts : public ProbeTest
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+public:
+    TestToolkitFonts()
+        : ProbeTest(Desktop::Dark)
     {
-        quietOffscreenWarnings();
-        startUnderADarkTheme();
     }
-    void init() { setUpProgram(); }
-    void cleanup() { tearDownProgram(); }
 
+private slots:
     // The windows platform draws through FreeType unless its options were chosen.
     void windowsPlatformPrefersFreeType_data()
     {

@@ -11,15 +11,11 @@
 using namespace probe;
 using namespace testsupport;
 
-class TestToolkitForm : public QObject, public ProbeProgram
+class TestToolkitForm : public ProbeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { quietOffscreenWarnings(); }
-    void init() { setUpProgram(); }
-    void cleanup() { tearDownProgram(); }
-
     void loadingLoadsHiddenAndRaisesLoadInside()
     {
         tk::Window *window = m_program->window(u"Probe");

@@ -12,19 +12,17 @@
 using namespace probe;
 using namespace testsupport;
 
-class TestToolkitPalette : public QObject, public ProbeProgram
+class TestToolkitPalette : public ProbeTest
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
+public:
+    TestToolkitPalette()
+        : ProbeTest(Desktop::Dark)
     {
-        quietOffscreenWarnings();
-        startUnderADarkTheme();
     }
-    void init() { setUpProgram(); }
-    void cleanup() { tearDownProgram(); }
 
+private slots:
     void thePaletteIsLightInEveryRoleAndGroup()
     {
         const QPalette palette = QApplication::palette();

@@ -13,15 +13,11 @@
 using namespace probe;
 using namespace testsupport;
 
-class TestToolkitProgram : public QObject, public ProbeProgram
+class TestToolkitProgram : public ProbeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { quietOffscreenWarnings(); }
-    void init() { setUpProgram(); }
-    void cleanup() { tearDownProgram(); }
-
     void windowsAreMadeOnFirstReference()
     {
         QCOMPARE(m_program->existingWindow(u"Probe"), nullptr);
