@@ -7,7 +7,7 @@
 #include "app/registry.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
 #include "toolkit/program.h"
 
 #include <QApplication>

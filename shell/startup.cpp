@@ -2,7 +2,7 @@
 
 #include "identity.h"
 
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
 #include "toolkit/language.h"
 
 #include <QApplication>

@@ -8,7 +8,8 @@
 
 #include "app/registry.h"
 #include "shell/startup.h"
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
+#include "toolkit/palette.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessibility.h"
 #include "appearance.h"
 #include "desktop.h"
 #include "program.h"
