@@ -23,6 +23,7 @@ source "$here/xprogram.sh"
 
 # What each window manager does of its own, as measured:
 #   keys     its own keys that maximise or fullscreen the active window
+#            (Openbox and KWin bind none by default: requests alone there)
 #   frame    "frame" where it puts the frame's corner at the asked position
 #            (it ignores the static gravity that Qt asks for), "client"
 #            where the client stands there
@@ -90,11 +91,30 @@ fluxbox)
     keys=(alt+F10 alt+F11)
     ;;
 kwin_x11)
-    [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || fail "KWin needs a session bus: run this under dbus-run-session"
-    # Its shortcuts, Alt+Tab among them, come through kglobalaccel, which the
-    # bus starts; no compositing, which only costs time here.
+    # Its shortcuts, Alt+Tab among them, come through kglobalaccel, which a
+    # bus of its own starts and nothing else: on a bus that offered Plasma's
+    # notifications, kglobalaccel would start a waiter for Plasma's splash
+    # screen that outlives the test by a minute.
+    mkdir -p "$config/services"
+    cp /usr/share/dbus-1/services/org.kde.kglobalaccel.service "$config/services/" ||
+        fail "kglobalaccel's D-Bus service is not installed"
+    cat >"$config/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=$config</listen>
+  <servicedir>$config/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    # No compositing, which only costs time here.
     export KWIN_COMPOSE=N
-    command=(kwin_x11)
+    command=(dbus-run-session --config-file="$config/bus.conf" -- kwin_x11)
     allowed=(_NET_WM_ACTION_MINIMIZE)
     frame=client
     ;;
