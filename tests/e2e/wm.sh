@@ -292,14 +292,19 @@ press() {
     timeout "$WAIT" xdotool key --delay 30 "$@" || fail "could not type $*"
 }
 
-# Waits for the one visible window titled exactly $1; prints its id.
+# Waits for the one visible window titled exactly $1; prints its id. A search
+# fails when a window goes while it is read (the menu as a test opens): it
+# is asked again.
 window_titled() {
-    local ids
-    timeout "$WAIT" xdotool search --sync --onlyvisible --name "^$(regex_escape "$1")\$" \
-        >/dev/null 2>&1 ||
-        fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]"
-    read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" | xargs)"
-    ((${#ids[@]} == 1)) || fail "${#ids[@]} windows '$1' are visible, expected one"
+    local ids=() deadline=$((SECONDS + WAIT))
+    while :; do
+        read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>/dev/null | xargs)"
+        ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one"
+        ((${#ids[@]} == 1)) && break
+        ((SECONDS < deadline)) ||
+            fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]"
+        sleep 0.05
+    done
     echo "${ids[0]}"
 }
 
