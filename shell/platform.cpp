@@ -53,4 +53,13 @@ void choosePlatform(int argc, char *argv[])
     qAddPreRoutine([] { qunsetenv("QT_QPA_PLATFORM"); });
 }
 
+bool desktopTilesWindows()
+{
+    // Each hands its programs the address of its control socket.
+    if (qEnvironmentVariableIsSet("SWAYSOCK") || qEnvironmentVariableIsSet("I3SOCK"))
+        return true;
+    const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").toLower().split(':');
+    return desktops.contains("sway") || desktops.contains("i3");
+}
+
 } // namespace shell

@@ -21,4 +21,8 @@ QByteArray preferredPlatform(const Session &session);
 // Makes that choice for the QApplication made next; call it before.
 void choosePlatform(int argc, char *argv[]);
 
+// Whether the desktop lays its windows out in tiles (sway, i3), where only a
+// window of one size, least and greatest, floats at that size.
+bool desktopTilesWindows();
+
 } // namespace shell
