@@ -113,6 +113,7 @@ found() {
         for part in "$@"; do qt_fact "Qt6:$part=1" || return 1; done
         ;;
     qt-private) qt_fact private=1 ;;
+    pkg-config) command -v pkg-config >/dev/null && pkg-config --exists "$@" ;;
     qt-plugin)
         qt_fact private=1 || true # asks CMake, once
         [[ -n "$(qt_plugin_dir)" && -e "$(qt_plugin_dir)/$1" ]]

@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 using namespace testsupport;
+using namespace Qt::StringLiterals;
 using shell::MainMenu;
 
 namespace {
@@ -239,6 +240,56 @@ private slots:
             QCOMPARE(test->command(u"Command1")->caption(), QStringLiteral("結束測驗"));
             run.endTest();
         }
+    }
+
+    // A window manager may maximise, fullscreen or minimise any window; a
+    // test window goes back at once to its normal state where it stood,
+    // while the menu keeps what it was given.
+    void onlyTestWindowsRefuseOtherStates_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::addColumn<bool>("held");
+        const QString menu = MainMenu::Name.toString();
+        const struct
+        {
+            const char *name;
+            Qt::WindowState state;
+        } states[] = {{"maximised", Qt::WindowMaximized}, {"full screen", Qt::WindowFullScreen},
+            {"minimised", Qt::WindowMinimized}};
+        for (const auto &[name, state] : states) {
+            for (const QString &test : {u"form2"_s, u"Form8"_s, u"Form11"_s}) {
+                QTest::addRow("%s %s", qPrintable(test), name) << test << state << true;
+            }
+            QTest::addRow("menu %s", name) << menu << state << false;
+        }
+    }
+    void onlyTestWindowsRefuseOtherStates()
+    {
+        QFETCH(QString, window);
+        QFETCH(Qt::WindowState, state);
+        QFETCH(bool, held);
+        Run run;
+        if (window != MainMenu::Name)
+            QVERIFY(run.openTest(window));
+        QWidget *widget = run.widget(window);
+        QVERIFY(widget);
+        const QRect placed = widget->geometry();
+
+        // As the window system reports a change that it made itself.
+        widget->windowHandle()->setWindowStates(state);
+        QTRY_COMPARE(widget->windowHandle()->windowStates(), Qt::WindowStates(state));
+        // What the window does about it is queued behind the report.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!held) {
+            QCOMPARE(widget->windowState(), Qt::WindowStates(state));
+            return;
+        }
+        QTRY_COMPARE(widget->windowHandle()->windowStates(), Qt::WindowNoState);
+        QCOMPARE(widget->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE(widget->geometry(), placed);
+        QVERIFY(widget->isVisible());
     }
 
     void reopeningATestStartsAfresh_data() { addBuiltLetters(); }

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "appearance.h"
+#include "desktop.h"
 #include "program.h"
 
 #include <QAccessible>
@@ -42,8 +43,8 @@ void Form::ownDialog(QWidget &window)
 {
 #ifdef Q_OS_WIN
     // Windows keeps an owned window off the taskbar and lists it for Alt+Tab
-    // in its hidden owner's place. On X11 Qt makes a dialog without a parent
-    // transient for the whole application, which keeps it off the taskbar.
+    // in its hidden owner's place. X11 has no such owner: describeFixedDialog
+    // tells its window managers.
     window.winId();
     window.windowHandle()->setTransientParent(&m_program.dialogOwner());
 #else
@@ -86,6 +87,10 @@ void Form::build()
             std::max(available.top(), available.bottom() - size.height())));
     }
     window->setGeometry(QRect(position, size));
+    if (m_design.border == BorderStyle::FixedDialog) {
+        describeFixedDialog(*window);
+        holdNormalState(*window);
+    }
 
     m_byLine.resize(m_design.controls.size());
     // Containers first, so that their contents can measure them.

@@ -1,0 +1,178 @@
+#include "desktop.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#if defined(PSYTEST_HAVE_XCB) && QT_CONFIG(xcb)
+#define PSYTEST_X11_HINTS
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+#endif
+
+namespace tk {
+
+void holdNormalState(QWidget &window)
+{
+    window.winId();
+    QWindow *handle = window.windowHandle();
+    const QRect geometry = window.geometry();
+    // Queued: the window system's state change is still being delivered.
+    QObject::connect(
+        handle, &QWindow::windowStateChanged, &window,
+        [&window, handle, geometry] {
+            if (handle->windowStates() == Qt::WindowNoState)
+                return;
+            handle->setWindowStates(Qt::WindowNoState);
+            window.setGeometry(geometry);
+        },
+        Qt::QueuedConnection);
+}
+
+#ifdef PSYTEST_X11_HINTS
+namespace {
+
+struct FreeReply
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+template<typename Reply>
+using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie
+        = xcb_intern_atom(connection, false, static_cast<uint16_t>(std::strlen(name)), name);
+    ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+ReplyPointer<xcb_get_property_reply_t> property(
+    xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(connection, false, window, name, type, 0, 1024);
+    return ReplyPointer<xcb_get_property_reply_t>(
+        xcb_get_property_reply(connection, cookie, nullptr));
+}
+
+// The running window manager's name, as it gives it (EWMH); empty if none.
+QString windowManagerName(xcb_connection_t *connection, xcb_window_t root)
+{
+    const auto check
+        = property(connection, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4)
+        return {};
+    const xcb_window_t wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(check.get()));
+    const auto name = property(
+        connection, wm, atom(connection, "_NET_WM_NAME"), atom(connection, "UTF8_STRING"));
+    if (!name || name->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name.get())),
+        xcb_get_property_value_length(name.get()));
+}
+
+// Window managers whose Alt+Tab still reaches a window kept off the taskbar.
+// Xfwm4, Metacity and Mutter leave such a window out of their switchers: a
+// user who switched away could not come back, so there it keeps its entry.
+bool switcherListsSkippedWindows(const QString &windowManager)
+{
+    for (const char *name : {"Openbox", "IceWM", "Fluxbox"}) {
+        if (windowManager.startsWith(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void skipTaskbar(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skip = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    // Before the window is mapped its state is ours to write; Qt adds its own to it.
+    std::vector<xcb_atom_t> states;
+    if (const auto reply = property(connection, window, state, XCB_ATOM_ATOM);
+        reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        states.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    if (std::find(states.begin(), states.end(), skip) != states.end())
+        return;
+    states.push_back(skip);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
+        static_cast<uint32_t>(states.size()), states.data());
+}
+
+// Qt offers the window manager resizing with a title and a close button;
+// a window of a fixed size offers moving and closing only.
+void moveAndCloseOnly(xcb_connection_t *connection, xcb_window_t window)
+{
+    enum : uint32_t {
+        Functions = 1 << 0,
+        Decorations = 1 << 1,
+        Move = 1 << 2,
+        Close = 1 << 5,
+        Border = 1 << 1,
+        Title = 1 << 3,
+        Menu = 1 << 4,
+    };
+    const std::array<uint32_t, 5> hints {
+        Functions | Decorations, Move | Close, Border | Title | Menu};
+    const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motif, motif, 32,
+        static_cast<uint32_t>(hints.size()), hints.data());
+}
+
+// Writes the hints just before each mapping: a window manager drops a
+// withdrawn window's state, and Qt writes its own flags' hints when it
+// makes the window.
+class FixedDialogHints : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            describe(*static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    static void describe(QWidget &window)
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return;
+        xcb_connection_t *connection = x11->connection();
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        moveAndCloseOnly(connection, id);
+        const xcb_setup_t *setup = xcb_get_setup(connection);
+        const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+        if (switcherListsSkippedWindows(windowManagerName(connection, root)))
+            skipTaskbar(connection, id);
+        xcb_flush(connection);
+    }
+};
+
+} // namespace
+#endif
+
+void describeFixedDialog(QWidget &window)
+{
+#ifdef PSYTEST_X11_HINTS
+    if (QGuiApplication::platformName() == u"xcb")
+        window.installEventFilter(new FixedDialogHints(&window));
+#else
+    Q_UNUSED(window)
+#endif
+}
+
+} // namespace tk

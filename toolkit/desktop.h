@@ -1,0 +1,21 @@
+#pragma once
+
+// How the desktop treats a fixed dialog: what the window system is told of
+// it, and what the window does when the window system goes against that.
+
+class QWidget;
+
+namespace tk {
+
+// Brings a fixed window back to its normal state and its present geometry
+// whenever the window system maximises, fullscreens or minimises it anyway.
+// Works on every platform, through the window's own states.
+void holdNormalState(QWidget &window);
+
+// Tells the window manager (X11) that the window may be moved and closed,
+// nothing else, and keeps it off the taskbar where the window manager's
+// switcher still lists windows that the taskbar leaves out. Elsewhere
+// nothing.
+void describeFixedDialog(QWidget &window);
+
+} // namespace tk
