@@ -6,11 +6,12 @@
 namespace shell {
 
 // What the platform choice reads of the session and the command line.
-struct Session {
-    QByteArray askedPlatform; // QT_QPA_PLATFORM
+struct Session
+{
+    QByteArray askedPlatform;  // QT_QPA_PLATFORM
     QByteArray waylandDisplay; // WAYLAND_DISPLAY
-    QByteArray x11Display; // DISPLAY
-    QByteArrayList arguments; // argv, the program's name first
+    QByteArray x11Display;     // DISPLAY
+    QByteArrayList arguments;  // argv, the program's name first
 };
 
 // The platforms to hand Qt, in order, where the user asked for none: X

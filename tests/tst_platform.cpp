@@ -6,7 +6,8 @@
 
 using shell::Session;
 
-class tst_platform : public QObject {
+class tst_platform : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -20,10 +21,10 @@ private slots:
 
         const QByteArrayList plain {"psytest"};
         const QByteArray x = "xcb;wayland";
-        QTest::newRow("Wayland with XWayland") << QByteArray() << QByteArray("wayland-0")
-                                               << QByteArray(":1") << plain << x;
-        QTest::newRow("Wayland alone") << QByteArray() << QByteArray("wayland-0") << QByteArray()
-                                       << plain << QByteArray();
+        QTest::newRow("Wayland with XWayland")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray(":1") << plain << x;
+        QTest::newRow("Wayland alone")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray() << plain << QByteArray();
         QTest::newRow("X alone") << QByteArray() << QByteArray() << QByteArray(":0") << plain
                                  << QByteArray();
         QTest::newRow("no display at all")
@@ -45,9 +46,9 @@ private slots:
         QTest::newRow("a value that reads like the option")
             << QByteArray() << QByteArray("wayland-0") << QByteArray(":1")
             << QByteArrayList {"psytest", "-style", "-platformish"} << x;
-        QTest::newRow("named -platform itself") << QByteArray() << QByteArray("wayland-0")
-                                                << QByteArray(":1")
-                                                << QByteArrayList {"-platform"} << x;
+        QTest::newRow("named -platform itself")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray(":1")
+            << QByteArrayList {"-platform"} << x;
     }
     void xWhereAWaylandSessionOffersIt()
     {

@@ -149,15 +149,14 @@ private slots:
         QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("fixed");
-        QTest::newRow("sway's socket") << QByteArray("SWAYSOCK") << QByteArray("/run/sway.sock")
-                                       << true;
+        QTest::newRow("sway's socket")
+            << QByteArray("SWAYSOCK") << QByteArray("/run/sway.sock") << true;
         QTest::newRow("i3's socket") << QByteArray("I3SOCK") << QByteArray("/run/i3.sock") << true;
-        QTest::newRow("sway by name") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("sway")
-                                      << true;
+        QTest::newRow("sway by name")
+            << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("sway") << true;
         QTest::newRow("i3 among others")
             << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("X-Generic:i3") << true;
-        QTest::newRow("GNOME") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("GNOME")
-                               << false;
+        QTest::newRow("GNOME") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("GNOME") << false;
         QTest::newRow("KDE") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("KDE") << false;
     }
     void menuHoldsItsSizeWhereTheDesktopTiles()
