@@ -4,7 +4,8 @@ menu and test G at their designed places. Run as atspi.sh's client (no
 arguments), on Qt's Wayland platform: test G, opened through the
 accessibility bus, is offered no maximise, and stays at its size and place
 whatever KWin is asked (maximise, fullscreen). Window facts come from KWin's
-scripting, printed into its log; each window is photographed."""
+scripting, printed into its log; each window is photographed. The XWayland
+half serves gnome_check.py too."""
 
 import json
 import os
@@ -152,7 +153,16 @@ def x_geometry(window):
     return tuple(int(value) for value in found.groups())
 
 
-def through_xwayland(program):
+def expect_at(got, designed, what, exact_place):
+    """An X client's place and size against its design; only its size where
+    the window manager does not keep the place."""
+    if got[2:] != designed[2:] or (exact_place and got[:2] != designed[:2]):
+        fail(f"{what} stands at {got}, designed {designed}")
+    else:
+        print(f"ok: {what} is an X client of the compositor's XWayland, at {got}")
+
+
+def through_xwayland(program, photograph, exact_place=True):
     os.environ["LC_ALL"] = "C.UTF-8"
     environment = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
     log = open(os.path.join(os.environ["PSYTEST_SHOTS"], "program.log"), "w")
@@ -160,17 +170,11 @@ def through_xwayland(program):
     try:
         # A window found on KWin's X display is one the program made through X.
         menu = x_window(started.pid, MENU)
-        if x_geometry(menu) != MENU_AT:
-            fail(f"the menu stands at {x_geometry(menu)}, designed {MENU_AT}")
-        else:
-            print(f"ok: the menu is an X client of KWin's XWayland, at {MENU_AT}")
+        expect_at(x_geometry(menu), MENU_AT, "the menu", exact_place)
         photograph("menu.png")
         xdotool("mousemove", "--window", menu, *map(str, OPTION_G), "click", "1")
         test = x_window(started.pid, TEST_G)
-        if x_geometry(test) != TEST_G_AT:
-            fail(f"test G stands at {x_geometry(test)}, designed {TEST_G_AT}")
-        else:
-            print(f"ok: test G is an X client of KWin's XWayland, at {TEST_G_AT}")
+        expect_at(x_geometry(test), TEST_G_AT, "test G", exact_place)
         photograph("Form8.png")
     except (subprocess.SubprocessError, TimeoutError, GLib.Error) as error:
         fail(str(error))
@@ -247,7 +251,7 @@ w.fullScreen = true; report(facts(w)); done();""")
 
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "xwayland":
-        through_xwayland(sys.argv[2])
+        through_xwayland(sys.argv[2], photograph)
     else:
         on_wayland()
     sys.exit(1 if failures else 0)
