@@ -59,6 +59,9 @@ XAUTHORITY=$(shell_variable XAUTHORITY)
     echo "with-gnome: the shell has no XWayland display" >&2
     exit 1
 }
+# It starts in the overview, where windows stand as thumbnails.
+timeout 20 gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.gnome.Shell.Eval \
+    "imports.ui.main.overview.hide(); 1" >/dev/null
 export DISPLAY XAUTHORITY WAYLAND_DISPLAY=$work/runtime/gnome
 status=0
 "$@" || status=$?
