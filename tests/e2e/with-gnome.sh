@@ -42,7 +42,10 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 gnome-shell --headless --virtual-monitor 1280x1024 --wayland-display=gnome --unsafe-mode \
     </dev/null >"$work/shell.log" 2>&1 &
 shell=$!
-if ! wait_for_line "$work/shell.log" 'GNOME Shell started at' 60 "$shell"; then
+# Ready once its JavaScript serves the bus; it logs its start only after a
+# start-up animation, which a loaded machine may hold up for long.
+if ! timeout 60 gdbus wait --session --timeout 60 org.gnome.Shell.Screenshot ||
+    ! kill -0 "$shell" 2>/dev/null; then
     echo "with-gnome: GNOME Shell did not start" >&2
     tail -n 40 "$work/shell.log" >&2
     exit 1
