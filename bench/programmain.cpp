@@ -4,10 +4,10 @@
 
 #include "harness.h"
 
-#include "app/windows.h"
+#include "app/registry.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
 #include "toolkit/program.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     tk::Program program;
     QString open; // the test window on screen
-    app::addWindows(program);
+    app::registerWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (request.mode == bench::Request::Mode::Startup) {
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         // The switcher outlives this block: it holds copies, and references to main's locals.
         switcher.open = [&open, loaded, windows = switcher.windows](int index) {
             open = windows[index];
-            loaded(shell::MainMenu::Name)->option(tk::numbered(u"Option", index + 1))->click();
+            loaded(shell::MainMenu::Name)->option(tk::numberedName(u"Option", index + 1))->click();
         };
         switcher.back = [&open, loaded] {
             loaded(open)->command(u"Command1")->click();

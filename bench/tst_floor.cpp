@@ -6,7 +6,7 @@
 
 #include "shell/menu.h"
 #include "shell/startup.h"
-#include "tests/testsupport.h"
+#include "testsupport.h"
 
 #include <QGroupBox>
 #include <QLabel>

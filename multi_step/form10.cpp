@@ -27,9 +27,9 @@ constexpr tk::ControlDesign Controls[] = {
     {.kind = ControlKind::OptionButton, .name = u"Option2", .left = 360, .top = 1560, .width = 5295, .height = 375, .tabIndex = 4},
 };
 
-constexpr auto QuestionLabel = tk::control<tk::Label>(Controls, u"Label1");
-constexpr auto TypeLabel = tk::control<tk::Label>(Controls, u"Label2");
-constexpr auto Answers = tk::numbered<tk::OptionButton, 2>(Controls, u"Option");
+constexpr auto QuestionLabel = tk::handleOf<tk::Label>(Controls, u"Label1");
+constexpr auto TypeLabel = tk::handleOf<tk::Label>(Controls, u"Label2");
+constexpr auto Answers = tk::numberedHandles<tk::OptionButton, 2>(Controls, u"Option");
 
 constexpr tk::WindowDesign Design{
     Form10::Name, u"測驗你的性格", 2475, 2190, 5910, 4620, shell::TestBorder, Controls,
@@ -144,7 +144,7 @@ QList<tk::ShownText> Form10::shownTexts() const
 void Form10::bindTest()
 {
     for (int index = 0; index < int(Answers.size()); ++index)
-        on(control(Answers[index]), &tk::OptionButton::clicked, [this, index] { answer(index); });
+        on(widgetOf(Answers[index]), &tk::OptionButton::clicked, [this, index] { answer(index); });
 }
 
 void Form10::onLoad()
@@ -168,11 +168,11 @@ void Form10::answer(int index)
     }
     // The end: the last question and the chosen answer stay on screen.
     const QString analysis = personalityTypes[next.number - 1].toString();
-    control(TypeLabel)->setCaption(analysis);
+    widgetOf(TypeLabel)->setCaption(analysis);
     tell(analysis);
     // The second first, so that the focus leaves the options in one move.
-    control(Answers[1])->setEnabled(false);
-    control(Answers[0])->setEnabled(false);
+    widgetOf(Answers[1])->setEnabled(false);
+    widgetOf(Answers[0])->setEnabled(false);
 }
 
 // Both answers start unselected under every question, so that choosing the
@@ -180,10 +180,10 @@ void Form10::answer(int index)
 void Form10::showQuestion()
 {
     const FlowQuestion &row = questionNumber(m_question);
-    control(QuestionLabel)->setCaption(row.text.toString());
+    widgetOf(QuestionLabel)->setCaption(row.text.toString());
     widget()->setOptionGroupName(row.text.toString());
     for (std::size_t index = 0; index < Answers.size(); ++index) {
-        tk::OptionButton *answer = control(Answers[index]);
+        tk::OptionButton *answer = widgetOf(Answers[index]);
         answer->setCaption(row.answers[index].caption.toString());
         answer->setValue(false);
     }

@@ -113,19 +113,19 @@ constexpr Step Steps[] = {
 
 static_assert(wellFormed(Design, Steps));
 
-constexpr auto Options = tk::numbered<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
 
 } // namespace
 
 const StepTestData form11{
     .design = Design,
     .endTest = shell::endTestButton(Controls),
-    .questionLabel = tk::control<tk::Label>(Controls, u"Label1"),
-    .headingLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .questionLabel = tk::handleOf<tk::Label>(Controls, u"Label1"),
+    .headingLabel = tk::handleOf<tk::Label>(Controls, u"Label2"),
     .headingShown = HeadingShown::WithQuestion,
-    .analysisLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .analysisLabel = tk::handleOf<tk::Label>(Controls, u"Label3"),
     .options = Options,
-    .continueButton = tk::control<tk::CommandButton>(Controls, u"Command2"),
+    .continueButton = tk::handleOf<tk::CommandButton>(Controls, u"Command2"),
     .steps = Steps,
 };
 

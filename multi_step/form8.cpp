@@ -24,9 +24,9 @@ constexpr tk::ControlDesign Controls[] = {
     {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = shell::EndTestCaption, .left = 2160, .top = 3000, .width = 975, .height = 375, .tabIndex = 4},
 };
 
-constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
-constexpr auto List1Label = tk::control<tk::Label>(Controls, u"Label2");
-constexpr auto List2Label = tk::control<tk::Label>(Controls, u"Label3");
+constexpr auto IntroLabel = tk::handleOf<tk::Label>(Controls, u"Label1");
+constexpr auto List1Label = tk::handleOf<tk::Label>(Controls, u"Label2");
+constexpr auto List2Label = tk::handleOf<tk::Label>(Controls, u"Label3");
 
 constexpr tk::WindowDesign Design{
     OrderingTest::Name, u"選擇異性時的標準", 2340, 2355, 5790, 3555, shell::TestBorder, Controls,
@@ -59,8 +59,8 @@ namespace {
 
 // clang-format off
 constexpr OrderingBox Boxes[] = {
-    {tk::control<tk::TextBox>(Controls, u"Text1"), tk::control<tk::Label>(Controls, u"Label4"), {u"", u"性 ", u"容貌 ", u"內涵 ", u"緣份 ", u"身材 "}},
-    {tk::control<tk::TextBox>(Controls, u"Text2"), tk::control<tk::Label>(Controls, u"Label5"), {u"", u"性 ", u"外表 ", u"錢 ", u"學識 ", u"內在 "}},
+    {tk::handleOf<tk::TextBox>(Controls, u"Text1"), tk::handleOf<tk::Label>(Controls, u"Label4"), {u"", u"性 ", u"容貌 ", u"內涵 ", u"緣份 ", u"身材 "}},
+    {tk::handleOf<tk::TextBox>(Controls, u"Text2"), tk::handleOf<tk::Label>(Controls, u"Label5"), {u"", u"性 ", u"外表 ", u"錢 ", u"學識 ", u"內在 "}},
 };
 // clang-format on
 
@@ -104,23 +104,23 @@ QList<tk::ShownText> OrderingTest::shownTexts() const
 void OrderingTest::bindTest()
 {
     for (const OrderingBox &box : Boxes)
-        on(control(box.box), &tk::TextBox::changed, [this, &box] { updateCriteria(box); });
+        on(widgetOf(box.box), &tk::TextBox::changed, [this, &box] { updateCriteria(box); });
 }
 
 void OrderingTest::onLoad()
 {
-    control(IntroLabel)->setCaption(Intro.toString());
-    control(List1Label)->setCaption(List1.toString());
-    control(List2Label)->setCaption(List2.toString());
+    widgetOf(IntroLabel)->setCaption(Intro.toString());
+    widgetOf(List1Label)->setCaption(List1.toString());
+    widgetOf(List2Label)->setCaption(List2.toString());
     setIntroduction({Intro.toString()});
     // What the digits stand for is read with the box they are typed into.
-    control(List1Label)->setBuddy(control(Boxes[0].box));
-    control(List2Label)->setBuddy(control(Boxes[1].box));
+    widgetOf(List1Label)->setBuddy(widgetOf(Boxes[0].box));
+    widgetOf(List2Label)->setBuddy(widgetOf(Boxes[1].box));
 }
 
 void OrderingTest::updateCriteria(const OrderingBox &box)
 {
-    const QString text = control(box.box)->text();
+    const QString text = widgetOf(box.box)->text();
     // Characters are code points. Six of them take at most twelve UTF-16
     // units, so this much of the text tells one longer than five apart and
     // holds its first five whole, however long it is.
@@ -134,7 +134,7 @@ void OrderingTest::updateCriteria(const OrderingBox &box)
     QString sentence = CriteriaPrefix.toString();
     for (const uint character : std::as_const(characters))
         sentence += box.words[wordSlot(character)];
-    control(box.criteria)->setCaption(sentence);
+    widgetOf(box.criteria)->setCaption(sentence);
     tell(sentence);
 }
 

@@ -77,21 +77,21 @@ constexpr Step Steps[] = {
 
 static_assert(wellFormed(Design, Steps));
 
-constexpr auto Options = tk::numbered<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, optionCount(Design)>(Controls, u"Option");
 
 } // namespace
 
 const StepTestData form9{
     .design = Design,
     .endTest = shell::endTestButton(Controls),
-    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .introLabel = tk::handleOf<tk::Label>(Controls, u"Label1"),
     .intro = u"＊想知道你對愛情的態度嗎？請回答以下幾個問題！＊",
-    .questionLabel = tk::control<tk::Label>(Controls, u"Label2"),
-    .headingLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .questionLabel = tk::handleOf<tk::Label>(Controls, u"Label2"),
+    .headingLabel = tk::handleOf<tk::Label>(Controls, u"Label3"),
     .headingShown = HeadingShown::WithAnswer,
-    .analysisLabel = tk::control<tk::Label>(Controls, u"Label4"),
+    .analysisLabel = tk::handleOf<tk::Label>(Controls, u"Label4"),
     .options = Options,
-    .continueButton = tk::control<tk::CommandButton>(Controls, u"Command2"),
+    .continueButton = tk::handleOf<tk::CommandButton>(Controls, u"Command2"),
     .steps = Steps,
 };
 

@@ -26,11 +26,11 @@ QList<tk::ShownText> StepTest::shownTexts() const
 void StepTest::bindTest()
 {
     for (qsizetype index = 0; index < qsizetype(m_data.options.size()); ++index) {
-        tk::OptionButton *button = control(m_data.options[index]);
+        tk::OptionButton *button = widgetOf(m_data.options[index]);
         m_options.append(button);
         on(button, &tk::OptionButton::clicked, [this, index] { choose(index); });
     }
-    tk::CommandButton *next = control(m_data.continueButton);
+    tk::CommandButton *next = widgetOf(m_data.continueButton);
     Q_ASSERT(next && next->caption() == ContinueCaption);
     on(next, &tk::CommandButton::clicked, [this] { advance(); });
 }
@@ -38,7 +38,7 @@ void StepTest::bindTest()
 void StepTest::onLoad()
 {
     if (m_data.introLabel)
-        control(m_data.introLabel)->setCaption(m_data.intro.toString());
+        widgetOf(m_data.introLabel)->setCaption(m_data.intro.toString());
     m_step = 1;
     showStep();
     setIntroduction({m_data.introLabel ? m_data.intro.toString() : QString(), stepText()});
@@ -49,7 +49,7 @@ QString StepTest::stepText() const
 {
     QStringList texts;
     for (auto shown : {m_data.questionLabel, m_data.headingLabel, m_data.analysisLabel}) {
-        const QString text = control(shown)->caption();
+        const QString text = widgetOf(shown)->caption();
         if (!text.isEmpty())
             texts.append(text);
     }
@@ -61,17 +61,18 @@ void StepTest::showStep()
     const Step &step = current();
     const bool asksChoice = !step.captions.empty();
 
-    control(m_data.questionLabel)->setCaption(step.question.toString());
+    widgetOf(m_data.questionLabel)->setCaption(step.question.toString());
     const bool headingNow = m_data.headingShown == HeadingShown::WithQuestion || !asksChoice;
-    control(m_data.headingLabel)->setCaption(headingNow ? step.heading.toString() : QString());
-    control(m_data.analysisLabel)->setCaption(asksChoice ? QString() : step.analyses[0].toString());
+    widgetOf(m_data.headingLabel)->setCaption(headingNow ? step.heading.toString() : QString());
+    widgetOf(m_data.analysisLabel)
+        ->setCaption(asksChoice ? QString() : step.analyses[0].toString());
     for (qsizetype index = 0; index < m_options.size(); ++index) {
         tk::OptionButton *button = m_options[index];
         button->setValue(false);
         button->setEnabled(asksChoice);
         button->setCaption(asksChoice ? step.captions[index].toString() : QString());
     }
-    control(m_data.continueButton)->setEnabled(m_step < qsizetype(m_data.steps.size()));
+    widgetOf(m_data.continueButton)->setEnabled(m_step < qsizetype(m_data.steps.size()));
 }
 
 void StepTest::choose(qsizetype option)
@@ -80,10 +81,10 @@ void StepTest::choose(qsizetype option)
     QStringList news;
     if (m_data.headingShown == HeadingShown::WithAnswer) {
         news.append(step.heading.toString());
-        control(m_data.headingLabel)->setCaption(news.last());
+        widgetOf(m_data.headingLabel)->setCaption(news.last());
     }
     news.append(step.analyses[option].toString());
-    control(m_data.analysisLabel)->setCaption(news.last());
+    widgetOf(m_data.analysisLabel)->setCaption(news.last());
     tell(news.join(u' '));
 }
 

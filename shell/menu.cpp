@@ -73,13 +73,13 @@ constexpr tk::ControlDesign Controls[] = {
     {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = u"關閉", .left = 5280, .top = 5040, .width = 615, .height = 375, .font = Plain, .tabIndex = 10},
 };
 
-constexpr auto Greeting = tk::control<tk::Label>(Controls, u"Label1");
+constexpr auto Greeting = tk::handleOf<tk::Label>(Controls, u"Label1");
 // Option k opens TestWindows[k - 1]; Label k + 1 beside it says what that test is about.
-constexpr auto Letters = tk::numbered<tk::OptionButton, TestWindows.size()>(Controls, u"Option");
-constexpr auto Topics = tk::numbered<tk::Label, TestWindows.size()>(Controls, u"Label", 2);
-constexpr auto HomePageLabel = tk::control<tk::Label>(Controls, u"Label14");
-constexpr auto EmailLabel = tk::control<tk::Label>(Controls, u"Label15");
-constexpr auto Close = tk::control<tk::CommandButton>(Controls, u"Command1");
+constexpr auto Letters = tk::numberedHandles<tk::OptionButton, TestWindows.size()>(Controls, u"Option");
+constexpr auto Topics = tk::numberedHandles<tk::Label, TestWindows.size()>(Controls, u"Label", 2);
+constexpr auto HomePageLabel = tk::handleOf<tk::Label>(Controls, u"Label14");
+constexpr auto EmailLabel = tk::handleOf<tk::Label>(Controls, u"Label15");
+constexpr auto Close = tk::handleOf<tk::CommandButton>(Controls, u"Command1");
 
 constexpr tk::WindowDesign Design{
     MainMenu::Name, u"心理測驗", 2385, 1740, 6390, 5655, tk::BorderStyle::Sizable, Controls,
@@ -123,13 +123,13 @@ QList<tk::ShownText> MainMenu::shownTexts() const
 void MainMenu::bindEvents()
 {
     for (std::size_t index = 0; index < TestWindows.size(); ++index) {
-        on(control(Letters[index]), &tk::OptionButton::clicked,
+        on(widgetOf(Letters[index]), &tk::OptionButton::clicked,
             [this, index] { switchTo(*this, TestWindows[index]); });
     }
-    on(control(Close), &tk::CommandButton::clicked, [this] { program().end(); });
+    on(widgetOf(Close), &tk::CommandButton::clicked, [this] { program().end(); });
 
-    tk::Label *homePage = control(HomePageLabel);
-    tk::Label *email = control(EmailLabel);
+    tk::Label *homePage = widgetOf(HomePageLabel);
+    tk::Label *email = widgetOf(EmailLabel);
     for (tk::Label *contact : {homePage, email}) {
         contact->setActivatable(true);
         contact->setCursor(Qt::PointingHandCursor);
@@ -144,12 +144,12 @@ void MainMenu::onLoad()
     // A tiled menu would fill the screen with its controls in a corner.
     if (desktopTilesWindows())
         widget()->setFixedSize(widget()->size());
-    setIntroduction({control(Greeting)->caption()});
+    setIntroduction({widgetOf(Greeting)->caption()});
     for (std::size_t index = 0; index < TestWindows.size(); ++index) {
-        tk::OptionButton *letter = control(Letters[index]);
+        tk::OptionButton *letter = widgetOf(Letters[index]);
         letter->setValue(false);
         // The label beside a letter says what its test is about.
-        letter->setAccessibleDescription(control(Topics[index])->caption());
+        letter->setAccessibleDescription(widgetOf(Topics[index])->caption());
     }
 }
 

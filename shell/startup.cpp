@@ -2,7 +2,7 @@
 
 #include "identity.h"
 
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
 #include "toolkit/language.h"
 
 #include <QApplication>
@@ -13,7 +13,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <string_view>
 
 namespace shell {
 
@@ -27,19 +26,53 @@ Q_LOGGING_CATEGORY(lcFonts, "psytest.fonts")
 constexpr QStringView Summary
     = u"十個輕鬆有趣的心理測驗：從選單挑一個測驗、回答問題，看看答案透露了你的哪些個性。";
 
-// Only these are answered on the command line; anything else is the
-// window system's (-platform, -style...) or starts the program as it is.
-bool asksForInformation(int argc, char *argv[])
+// Qt's own options, which QGuiApplication, QApplication and the platform
+// plugins take out of the command line themselves: the program starts with
+// them. Their names with a value to follow.
+constexpr QStringView QtOptionsWithValue[]
+    = {u"platform", u"platformpluginpath", u"platformtheme", u"plugin", u"qwindowgeometry",
+        u"qwindowicon", u"qwindowtitle", u"session", u"style", u"stylesheet", u"qmljsdebugger",
+        // X11's own names, and the xcb plugin's.
+        u"geometry", u"icon", u"title", u"display", u"name", u"visual"};
+constexpr QStringView QtOptionsAlone[]
+    = {u"reverse", u"testability", u"widgetcount", u"nograb", u"dograb"};
+
+// The program's options, and Qt's, which the help leaves out. Qt's come with
+// one dash (-platform) as often as with two: a word after one dash is one
+// option.
+class CommandLine
 {
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        for (std::string_view option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
-            if (argument == option)
-                return true;
-        }
+public:
+    CommandLine()
+        : help(parser.addHelpOption())
+        , version(parser.addVersionOption())
+    {
+        parser.setApplicationDescription(Summary.toString());
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (QStringView name : QtOptionsWithValue)
+            addQtOption(QCommandLineOption(name.toString(), QString(), name.toString()));
+        for (QStringView name : QtOptionsAlone)
+            addQtOption(QCommandLineOption(name.toString()));
     }
-    return false;
-}
+
+    // Whether the arguments ask for nothing but to start.
+    bool startsAsItIs(const QStringList &arguments)
+    {
+        return parser.parse(arguments) && parser.positionalArguments().isEmpty()
+            && !parser.isSet(help) && !parser.isSet(u"help-all"_s) && !parser.isSet(version);
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help;
+    const QCommandLineOption version;
+
+private:
+    void addQtOption(QCommandLineOption option)
+    {
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+};
 
 } // namespace
 
@@ -53,23 +86,31 @@ void setIdentity()
 
 std::optional<int> answerCommandLine(int &argc, char *argv[])
 {
-    if (!asksForInformation(argc, argv))
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    if (CommandLine().startsAsItIs(arguments))
         return std::nullopt;
     // No window system is needed to say this, only Qt's texts in Chinese.
     const QCoreApplication core(argc, argv);
     setIdentity();
     tk::installLanguage();
-    QCommandLineParser parser;
-    parser.setApplicationDescription(Summary.toString());
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    if (!parser.parse(QCoreApplication::arguments())) {
-        const QString error = ApplicationName.toString() + u": "_s + parser.errorText();
-        QTextStream(stderr) << error << Qt::endl;
+    CommandLine line;
+    QCommandLineParser &parser = line.parser;
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        // Qt's parser takes any word that is no option for an argument, and
+        // has no text of its own for one that is not wanted.
+        const QString error = parsed
+            ? u"非預期的參數「%1」。"_s.arg(parser.positionalArguments().first())
+            : parser.errorText();
+        QTextStream(stderr) << ApplicationName << u": "_s << error << Qt::endl
+                            << u"執行「%1 --help」可查看所有選項。"_s.arg(ApplicationName)
+                            << Qt::endl;
         return 1;
     }
     QTextStream out(stdout);
-    if (parser.isSet(version))
+    if (parser.isSet(line.version))
         out << ApplicationName.toString() << u' ' << ApplicationVersion.toString() << Qt::endl;
     else
         out << parser.helpText();

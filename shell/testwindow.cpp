@@ -23,7 +23,7 @@ QList<tk::ShownText> TestWindow::textsOf(QStringView control, std::span<const QS
 
 void TestWindow::bindEvents()
 {
-    tk::CommandButton *endTest = control(m_endTest);
+    tk::CommandButton *endTest = widgetOf(m_endTest);
     Q_ASSERT_X(endTest && endTest->caption() == EndTestCaption, "shell::TestWindow",
         "every test window has its End-test button");
     on(endTest, &tk::CommandButton::clicked, [this] { switchTo(*this, MainMenu::Name); });

@@ -28,7 +28,7 @@ using tk::DefaultFont;
 // Every test window's End-test button, Command1 of its design table.
 consteval tk::Control<tk::CommandButton> endTestButton(std::span<const tk::ControlDesign> controls)
 {
-    return tk::control<tk::CommandButton>(controls, u"Command1");
+    return tk::handleOf<tk::CommandButton>(controls, u"Command1");
 }
 
 // A test window: its End-test button brings the menu back.

@@ -18,10 +18,10 @@ QList<tk::ShownText> ChoiceTest::shownTexts() const
 
 void ChoiceTest::bindTest()
 {
-    tk::Label *analysisLabel = control(m_data.analysisLabel);
+    tk::Label *analysisLabel = widgetOf(m_data.analysisLabel);
     for (std::size_t index = 0; index < m_data.analyses.size(); ++index) {
         const QString analysis = m_data.analyses[index].toString();
-        on(control(m_data.options[index]), &tk::OptionButton::clicked,
+        on(widgetOf(m_data.options[index]), &tk::OptionButton::clicked,
             [this, analysisLabel, analysis] {
                 analysisLabel->setCaption(analysis);
                 tell(analysis);
@@ -31,9 +31,9 @@ void ChoiceTest::bindTest()
 
 void ChoiceTest::onLoad()
 {
-    control(m_data.introLabel)->setCaption(m_data.intro.toString());
+    widgetOf(m_data.introLabel)->setCaption(m_data.intro.toString());
     if (m_data.questionLabel)
-        control(m_data.questionLabel)->setCaption(m_data.question.toString());
+        widgetOf(m_data.questionLabel)->setCaption(m_data.question.toString());
     setIntroduction({m_data.intro.toString(), m_data.question.toString()});
 }
 

@@ -16,9 +16,9 @@ constexpr tk::ControlDesign Controls[] = {
     {.kind = ControlKind::Label, .name = u"Label2", .left = 360, .top = 3360, .width = 5325, .height = 1095, .foreColour = AnswerColour, .font = TestFont, .tabIndex = 3},
 };
 
-constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
-constexpr auto ItemList = tk::control<tk::ListBox>(Controls, u"list1");
-constexpr auto AnalysisLabel = tk::control<tk::Label>(Controls, u"Label2");
+constexpr auto IntroLabel = tk::handleOf<tk::Label>(Controls, u"Label1");
+constexpr auto ItemList = tk::handleOf<tk::ListBox>(Controls, u"list1");
+constexpr auto AnalysisLabel = tk::handleOf<tk::Label>(Controls, u"Label2");
 
 constexpr tk::WindowDesign Design{
     Form2::Name, u"社交", 2670, 2325, 5940, 5175, shell::TestBorder, Controls,
@@ -73,23 +73,23 @@ QList<tk::ShownText> Form2::shownTexts() const
 
 void Form2::bindTest()
 {
-    tk::ListBox *items = control(ItemList);
+    tk::ListBox *items = widgetOf(ItemList);
     on(items, &tk::ListBox::clicked, [this, items] {
         const int slot = items->listIndex();
         // With nothing selected there is nothing to analyse.
         if (slot < 0 || slot >= int(std::size(Analyses)))
             return;
         const QString analysis = Analyses[slot].toString();
-        control(AnalysisLabel)->setCaption(analysis);
+        widgetOf(AnalysisLabel)->setCaption(analysis);
         tell(analysis);
     });
 }
 
 void Form2::onLoad()
 {
-    control(IntroLabel)->setCaption(Intro.toString());
+    widgetOf(IntroLabel)->setCaption(Intro.toString());
     setIntroduction({Intro.toString()});
-    tk::ListBox *items = control(ItemList);
+    tk::ListBox *items = widgetOf(ItemList);
     for (QStringView item : Items)
         items->addItem(item.toString());
 }

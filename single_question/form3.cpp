@@ -25,9 +25,9 @@ constexpr tk::WindowDesign Design{
     Form3::Name, u"別人眼中的你", 2850, 2100, 5460, 4560, shell::TestBorder, Controls,
 };
 
-constexpr auto IntroLabel = tk::control<tk::Label>(Controls, u"Label1");
-constexpr auto AnalysisLabel = tk::control<tk::Label>(Controls, u"Label2");
-constexpr auto Options = tk::numbered<tk::OptionButton, 4>(Controls, u"Option");
+constexpr auto IntroLabel = tk::handleOf<tk::Label>(Controls, u"Label1");
+constexpr auto AnalysisLabel = tk::handleOf<tk::Label>(Controls, u"Label2");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, 4>(Controls, u"Option");
 
 // What each option answers, and its score. The scores make the four pairs
 // add up to four different even numbers, and question one alone to an odd one.
@@ -81,16 +81,16 @@ QList<tk::ShownText> Form3::shownTexts() const
 void Form3::bindTest()
 {
     for (const Answer &answer : Answers) {
-        on(control(answer.option), &tk::OptionButton::clicked, [this, &answer] {
+        on(widgetOf(answer.option), &tk::OptionButton::clicked, [this, &answer] {
             m_scores[answer.question] = answer.score;
             if (answer.question == 0) {
-                control(Options[2])->setEnabled(true);
-                control(Options[3])->setEnabled(true);
+                widgetOf(Options[2])->setEnabled(true);
+                widgetOf(Options[3])->setEnabled(true);
             }
             const qsizetype slot = qRound(m_scores[0] + m_scores[1]);
             Q_ASSERT(slot >= 0 && slot < qsizetype(std::size(Analyses)));
             const QString analysis = Analyses[slot].toString();
-            control(AnalysisLabel)->setCaption(analysis);
+            widgetOf(AnalysisLabel)->setCaption(analysis);
             tell(analysis);
         });
     }
@@ -98,11 +98,11 @@ void Form3::bindTest()
 
 void Form3::onLoad()
 {
-    control(IntroLabel)->setCaption(Intro.toString());
+    widgetOf(IntroLabel)->setCaption(Intro.toString());
     setIntroduction({Intro.toString()});
     // Question two waits for question one.
-    control(Options[2])->setEnabled(false);
-    control(Options[3])->setEnabled(false);
+    widgetOf(Options[2])->setEnabled(false);
+    widgetOf(Options[3])->setEnabled(false);
 }
 
 } // namespace single_question

@@ -32,7 +32,7 @@ constexpr QStringView Analyses[] = {
 };
 
 // Option1 to OptionN, one per analysis, and no other.
-constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
 static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
 
 } // namespace
@@ -40,9 +40,9 @@ static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size()
 const ChoiceTestData form4{
     .design = Design,
     .endTest = shell::endTestButton(Controls),
-    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .introLabel = tk::handleOf<tk::Label>(Controls, u"Label1"),
     .intro = u"每個人心裡都有些煩惱，總想找個出口一吐為快。當你心事滿溢時，會往哪裡倒苦水呢？來做個小測驗：想像今晚你夢見自己和一位迷人的異性躺在一起，你們兩人是在什麼地方呢？",
-    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .analysisLabel = tk::handleOf<tk::Label>(Controls, u"Label2"),
     .options = Options,
     .analyses = Analyses,
 };

@@ -32,7 +32,7 @@ constexpr QStringView Analyses[] = {
 };
 
 // Option1 to OptionN, one per analysis, and no other.
-constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
 static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
 
 } // namespace
@@ -40,9 +40,9 @@ static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size()
 const ChoiceTestData form5{
     .design = Design,
     .endTest = shell::endTestButton(Controls),
-    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .introLabel = tk::handleOf<tk::Label>(Controls, u"Label1"),
     .intro = u"當長輩或上司提出無理的要求，或是死守著老舊的做法不肯改變時，你會不顧後果地頂嘴嗎？來測驗看看：如果最近就能出國旅行，你會選擇去哪個國家呢？",
-    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .analysisLabel = tk::handleOf<tk::Label>(Controls, u"Label2"),
     .options = Options,
     .analyses = Analyses,
 };

@@ -32,7 +32,7 @@ constexpr QStringView Analyses[] = {
 };
 
 // Option1 to OptionN, one per analysis, and no other.
-constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
 static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
 
 } // namespace
@@ -40,9 +40,9 @@ static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size()
 const ChoiceTestData form6{
     .design = Design,
     .endTest = shell::endTestButton(Controls),
-    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .introLabel = tk::handleOf<tk::Label>(Controls, u"Label1"),
     .intro = u"一旦有了自己的看法，你會輕易改變嗎？又能不能把道理說得前後一致、自圓其說呢？來測驗看看：在餐廳裡，你看到一位年輕男子不停地看手錶，你覺得他心裡在想什麼呢？",
-    .analysisLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .analysisLabel = tk::handleOf<tk::Label>(Controls, u"Label2"),
     .options = Options,
     .analyses = Analyses,
 };

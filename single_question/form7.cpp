@@ -37,7 +37,7 @@ constexpr QStringView Analyses[] = {
 };
 
 // Option1 to OptionN, one per analysis, and no other.
-constexpr auto Options = tk::numbered<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, std::size(Analyses)>(Controls, u"Option");
 static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size());
 
 } // namespace
@@ -45,11 +45,11 @@ static_assert(tk::countOf(Controls, ControlKind::OptionButton) == Options.size()
 const ChoiceTestData form7{
     .design = Design,
     .endTest = shell::endTestButton(Controls),
-    .introLabel = tk::control<tk::Label>(Controls, u"Label1"),
+    .introLabel = tk::handleOf<tk::Label>(Controls, u"Label1"),
     .intro = u"這是一個專為女性設計的直覺測驗，男性朋友也可以拿來當作參考。從妳為會說話的海豚挑選的那句話，就能看出妳一時粗心大意時，會給身邊的人帶來什麼樣的麻煩，也就是妳的粗心會困擾到誰。",
-    .questionLabel = tk::control<tk::Label>(Controls, u"Label2"),
+    .questionLabel = tk::handleOf<tk::Label>(Controls, u"Label2"),
     .question = u"妳正悠閒地在南海上航行，忽然有一隻海豚從水裡冒出來，而且竟然像人一樣開口說話。牠說的哪一句話最會讓妳感到驚訝呢？",
-    .analysisLabel = tk::control<tk::Label>(Controls, u"Label3"),
+    .analysisLabel = tk::handleOf<tk::Label>(Controls, u"Label3"),
     .options = Options,
     .analyses = Analyses,
 };

@@ -43,7 +43,9 @@ public:
     bool showsMessages = false; // the real, modal box as well
 };
 
-// One run of the program with every window, started at the menu.
+// One run of the program with every window, started at the menu. Made in
+// run.cpp, of the library a test of the whole program links; Run::flushDeletes
+// alone serves a test of the toolkit too.
 class Run
 {
 public:

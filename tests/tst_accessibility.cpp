@@ -133,9 +133,10 @@ private slots:
         tk::Form *menu = m_run->visibleForm();
         QSet<QString> descriptions;
         for (int letter = 1; letter <= 10; ++letter) {
-            const QString description = accessible(menu->option(tk::numbered(u"Option", letter)))
-                                            ->text(QAccessible::Description);
-            QCOMPARE(description, menu->label(tk::numbered(u"Label", letter + 1))->caption());
+            const QString description
+                = accessible(menu->option(tk::numberedName(u"Option", letter)))
+                      ->text(QAccessible::Description);
+            QCOMPARE(description, menu->label(tk::numberedName(u"Label", letter + 1))->caption());
             descriptions.insert(description);
         }
         QCOMPARE(descriptions.size(), 10);
@@ -191,7 +192,7 @@ private slots:
         const QStringList clicks = control.split(u',');
         for (const QString &name : clicks) {
             heard.clear();
-            click(form->control(name));
+            click(form->controlNamed(name));
             QVERIFY2(announced().isEmpty(), "announced before the click was over");
         }
         QString wanted = captions(form, labels);

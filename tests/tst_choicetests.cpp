@@ -46,7 +46,7 @@ private slots:
         QVERIFY(!data->intro.isEmpty());
         if (!data->question.isEmpty())
             QCOMPARE(test->label(u"Label2")->caption(), data->question.toString());
-        QCOMPARE(test->control(data->analysisLabel)->caption(), QString());
+        QCOMPARE(test->widgetOf(data->analysisLabel)->caption(), QString());
         const auto options = test->frame(u"Frame1")->findChildren<tk::OptionButton *>();
         QCOMPARE(options.size(), qsizetype(data->analyses.size()));
         for (tk::OptionButton *option : options)
@@ -60,21 +60,21 @@ private slots:
         QFETCH(const ChoiceTestData *, data);
         Run run;
         tk::Form *test = run.openTest(data->design.name);
-        tk::Label *analysis = test->control(data->analysisLabel);
+        tk::Label *analysis = test->widgetOf(data->analysisLabel);
         const QString question = test->label(u"Label2")->caption();
         QSet<QString> seen;
         // Forwards, then backwards: each choice shows its own text alone.
         const int count = int(data->analyses.size());
         for (int step = 0; step < 2 * count; ++step) {
             const int index = step < count ? step : 2 * count - 1 - step;
-            click(test->option(tk::numbered(u"Option", index + 1)));
+            click(test->option(tk::numberedName(u"Option", index + 1)));
             QCOMPARE(analysis->caption(), data->analyses[index].toString());
-            QVERIFY(test->option(tk::numbered(u"Option", index + 1))->isChecked());
+            QVERIFY(test->option(tk::numberedName(u"Option", index + 1))->isChecked());
             seen.insert(analysis->caption());
         }
         QCOMPARE(seen.size(), count); // one distinct analysis per option
-        click(test->option(tk::numbered(u"Option", 1)));
-        click(test->option(tk::numbered(u"Option", 1))); // the chosen one again
+        click(test->option(tk::numberedName(u"Option", 1)));
+        click(test->option(tk::numberedName(u"Option", 1))); // the chosen one again
         QCOMPARE(analysis->caption(), data->analyses[0].toString());
         if (data->analysisLabel.name() != u"Label2")
             QCOMPARE(test->label(u"Label2")->caption(), question); // the question stays
@@ -87,7 +87,7 @@ private slots:
         QFETCH(const ChoiceTestData *, data);
         Run run;
         tk::Form *test = run.openTest(data->design.name);
-        tk::Label *analysis = test->control(data->analysisLabel);
+        tk::Label *analysis = test->widgetOf(data->analysisLabel);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), test->option(u"Option1"));
         QCOMPARE(analysis->caption(), QString()); // focus alone chose nothing
@@ -110,7 +110,7 @@ private slots:
         Run::flushDeletes();
         test = run.openTest(data->design.name);
         QVERIFY(test);
-        QCOMPARE(test->control(data->analysisLabel)->caption(), QString());
+        QCOMPARE(test->widgetOf(data->analysisLabel)->caption(), QString());
         QVERIFY(!test->option(u"Option3")->isChecked());
         QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
     }

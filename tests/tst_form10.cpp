@@ -94,7 +94,7 @@ void expectAsking(tk::Form *test, int question)
 {
     QCOMPARE(test->label(u"Label1")->caption(), row(question).text.toString());
     for (int index = 0; index < 2; ++index) {
-        tk::OptionButton *option = test->option(tk::numbered(u"Option", index + 1));
+        tk::OptionButton *option = test->option(tk::numberedName(u"Option", index + 1));
         QCOMPARE(option->caption(), row(question).answers[index].caption.toString());
         QVERIFY(!option->isChecked());
         QVERIFY(option->isEnabled());
@@ -120,7 +120,7 @@ void play(tk::Form *test, const PlayedRun &run)
         expectAsking(test, run.questions[step]);
         if (QTest::currentTestFailed())
             return;
-        click(test->option(tk::numbered(u"Option", run.options[step].digitValue())));
+        click(test->option(tk::numberedName(u"Option", run.options[step].digitValue())));
     }
 }
 
@@ -196,8 +196,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const int chosenNumber = played->options.back().digitValue();
-        const QString chosen = tk::numbered(u"Option", chosenNumber);
-        const QString other = tk::numbered(u"Option", 3 - chosenNumber);
+        const QString chosen = tk::numberedName(u"Option", chosenNumber);
+        const QString other = tk::numberedName(u"Option", 3 - chosenNumber);
         const int last = played->questions.back();
         const auto expectTyped = [&] {
             QCOMPARE(test->label(u"Label2")->caption(), typeText(played->type));

@@ -77,8 +77,8 @@ private slots:
         QVERIFY(!test->label(u"Label1")->caption().isEmpty());
         QCOMPARE(QApplication::focusWidget(), test->command(u"Command1"));
         for (int question = 0; question < 2; ++question) {
-            tk::OptionButton *often = test->option(tk::numbered(u"Option", 2 * question + 1));
-            tk::OptionButton *seldom = test->option(tk::numbered(u"Option", 2 * question + 2));
+            tk::OptionButton *often = test->option(tk::numberedName(u"Option", 2 * question + 1));
+            tk::OptionButton *seldom = test->option(tk::numberedName(u"Option", 2 * question + 2));
             QCOMPARE(often->caption(), QStringLiteral("常看"));
             QCOMPARE(seldom->caption(), QStringLiteral("不常看"));
             QCOMPARE(often->parentWidget(), seldom->parentWidget()); // one group per question

@@ -36,7 +36,7 @@ QStringList checkedOptions(tk::Form *menu)
 {
     QStringList checked;
     for (int k = 1; k <= 10; ++k) {
-        if (menu->option(tk::numbered(u"Option", k))->isChecked())
+        if (menu->option(tk::numberedName(u"Option", k))->isChecked())
             checked.append(QString::number(k));
     }
     return checked;
@@ -47,7 +47,7 @@ QStringList lookOf(const tk::Form &form)
 {
     QStringList look;
     for (const tk::ControlDesign &design : form.design().controls) {
-        QWidget *control = form.control(design.name);
+        QWidget *control = form.controlNamed(design.name);
         QString state = design.name + (control->isEnabled() ? u" enabled" : u" disabled");
         if (auto *label = qobject_cast<tk::Label *>(control))
             state += u": " + label->caption();
@@ -69,7 +69,7 @@ QStringList lookOf(const tk::Form &form)
 void answer(tk::Form &test)
 {
     for (const tk::ControlDesign &design : test.design().controls) {
-        QWidget *control = test.control(design.name);
+        QWidget *control = test.controlNamed(design.name);
         if (!control->isEnabled())
             continue;
         if (auto *option = qobject_cast<tk::OptionButton *>(control)) {
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(run.form(menu), nullptr);
         // End test takes the focus first, except in test G, whose first box does.
         const QStringView first = test == u"Form8" ? u"Text1" : u"Command1";
-        QCOMPARE(QApplication::focusWidget(), opened->control(first));
+        QCOMPARE(QApplication::focusWidget(), opened->controlNamed(first));
 
         trace.clear();
         run.endTest();
@@ -378,7 +378,7 @@ private slots:
             if (run.program().windowNames().contains(windows[letter]))
                 continue;
             tk::Form *menu = run.form(MainMenu::Name);
-            click(menu->option(tk::numbered(u"Option", letter + 1)));
+            click(menu->option(tk::numberedName(u"Option", letter + 1)));
             QCOMPARE(run.visibleForm(), menu);
             QCOMPARE(run.program().loadedCount(), 1);
         }
@@ -389,7 +389,7 @@ private slots:
         Run run;
         tk::Form *menu = run.form(MainMenu::Name);
         for (int number = 1; number <= 13; ++number)
-            click(menu->label(tk::numbered(u"Label", number)));
+            click(menu->label(tk::numberedName(u"Label", number)));
         QCOMPARE(run.visibleForm(), menu);
         QVERIFY(checkedOptions(menu).isEmpty());
         QCOMPARE(run.program().loadedCount(), 1);

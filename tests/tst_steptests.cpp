@@ -17,7 +17,7 @@ namespace {
 QList<tk::OptionButton *> options(const tk::Form *test)
 {
     QList<tk::OptionButton *> found;
-    for (int n = 1; tk::OptionButton *option = test->option(tk::numbered(u"Option", n)); ++n)
+    for (int n = 1; tk::OptionButton *option = test->option(tk::numberedName(u"Option", n)); ++n)
         found.append(option);
     return found;
 }
@@ -46,7 +46,7 @@ void pressContinue(tk::Form *test, int times = 1)
 
 QString caption(const tk::Form *test, tk::Control<tk::Label> label)
 {
-    return test->control(label)->caption();
+    return test->widgetOf(label)->caption();
 }
 
 QString caption(const tk::Form *test, QStringView labelName)
@@ -267,8 +267,8 @@ private slots:
             pressContinue(test, steps[occurrence] - at);
             at = steps[occurrence];
             const QString name = letters[occurrence] + u'.' + animal;
-            tk::OptionButton *option
-                = test->option(tk::numbered(u"Option", letters[occurrence].unicode() - 'A' + 1));
+            tk::OptionButton *option = test->option(
+                tk::numberedName(u"Option", letters[occurrence].unicode() - 'A' + 1));
             QCOMPARE(option->caption().trimmed(), name);
             click(option);
             const QString reading = caption(test, u"Label3");

@@ -61,7 +61,7 @@ struct WindowDesign
 };
 
 // A control of a window's design table, as the window's code refers to it:
-// made at compile time from the table by control() or numbered(), so that a
+// made at compile time from the table by handleOf() or numberedHandles(), so that a
 // name the table lacks, or a control asked for as another kind, does not
 // compile. Widget is the class that builds its kind (Label for a label...).
 // A default-made one refers to no control.
@@ -77,7 +77,7 @@ public:
 
 private:
     template<typename W>
-    friend consteval Control<W> control(std::span<const ControlDesign> table, QStringView name);
+    friend consteval Control<W> handleOf(std::span<const ControlDesign> table, QStringView name);
 
     constexpr explicit Control(const ControlDesign &line)
         : m_line(&line)
@@ -128,9 +128,9 @@ struct NumberedName
 
 } // namespace detail
 
-// The control of that name and class in the table.
+// The handle of the control of that name and class in the table.
 template<typename Widget>
-consteval Control<Widget> control(std::span<const ControlDesign> table, QStringView name)
+consteval Control<Widget> handleOf(std::span<const ControlDesign> table, QStringView name)
 {
     for (const ControlDesign &line : table) {
         if (!detail::sameName(line.name, name))
@@ -146,13 +146,13 @@ consteval Control<Widget> control(std::span<const ControlDesign> table, QStringV
 // The controls prefix + first to prefix + (first + Count - 1), in that order:
 // Option1, Option2...
 template<typename Widget, std::size_t Count>
-consteval std::array<Control<Widget>, Count> numbered(
+consteval std::array<Control<Widget>, Count> numberedHandles(
     std::span<const ControlDesign> table, QStringView prefix, std::size_t first = 1)
 {
     std::array<Control<Widget>, Count> controls {};
     for (std::size_t index = 0; index < Count; ++index) {
         const detail::NumberedName name(prefix, first + index);
-        controls[index] = control<Widget>(table, name.view());
+        controls[index] = handleOf<Widget>(table, name.view());
     }
     return controls;
 }

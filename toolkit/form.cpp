@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessibility.h"
 #include "appearance.h"
 #include "desktop.h"
 #include "program.h"
@@ -183,39 +184,39 @@ void Form::buildControl(const ControlDesign &design)
     m_byLine[&design - m_design.controls.data()] = control;
 }
 
-QWidget *Form::control(QStringView name) const
+QWidget *Form::controlNamed(QStringView name) const
 {
     return m_controls.value(name.toString());
 }
 
 Label *Form::label(QStringView name) const
 {
-    return qobject_cast<Label *>(control(name));
+    return qobject_cast<Label *>(controlNamed(name));
 }
 
 OptionButton *Form::option(QStringView name) const
 {
-    return qobject_cast<OptionButton *>(control(name));
+    return qobject_cast<OptionButton *>(controlNamed(name));
 }
 
 CommandButton *Form::command(QStringView name) const
 {
-    return qobject_cast<CommandButton *>(control(name));
+    return qobject_cast<CommandButton *>(controlNamed(name));
 }
 
 ListBox *Form::list(QStringView name) const
 {
-    return qobject_cast<ListBox *>(control(name));
+    return qobject_cast<ListBox *>(controlNamed(name));
 }
 
 TextBox *Form::textBox(QStringView name) const
 {
-    return qobject_cast<TextBox *>(control(name));
+    return qobject_cast<TextBox *>(controlNamed(name));
 }
 
 Frame *Form::frame(QStringView name) const
 {
-    return qobject_cast<Frame *>(control(name));
+    return qobject_cast<Frame *>(controlNamed(name));
 }
 
 void Form::setIntroduction(const QStringList &texts)

@@ -30,7 +30,7 @@ class Program;
 class Window;
 
 // Controls of a kind are numbered within their window: Option1, Option2...
-inline QString numbered(QStringView kind, qsizetype number)
+inline QString numberedName(QStringView kind, qsizetype number)
 {
     return kind + QString::number(number);
 }
@@ -81,17 +81,17 @@ public:
 
     // The window's code reaches its controls by the handles of its design.
     template<typename Widget>
-    Widget *control(Control<Widget> control) const
+    Widget *widgetOf(Control<Widget> handle) const
     {
-        const ControlDesign *line = &control.design();
+        const ControlDesign *line = &handle.design();
         const std::span<const ControlDesign> lines = m_design.controls;
         const bool afterFirst = std::less_equal<>()(lines.data(), line);
         const bool ours = afterFirst && std::less<>()(line, lines.data() + lines.size());
-        Q_ASSERT_X(ours, "tk::Form::control", "a control of another window's design");
+        Q_ASSERT_X(ours, "tk::Form::widgetOf", "a control of another window's design");
         return ours ? static_cast<Widget *>(m_byLine[line - lines.data()]) : nullptr;
     }
     // By name, for code that walks any window: null if there is none of that kind.
-    QWidget *control(QStringView name) const;
+    QWidget *controlNamed(QStringView name) const;
     Label *label(QStringView name) const;
     OptionButton *option(QStringView name) const;
     CommandButton *command(QStringView name) const;

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "accessibility.h"
 #include "appearance.h"
 #include "language.h"
 
@@ -30,6 +31,7 @@ Program::Program(std::unique_ptr<Services> services, QObject *parent)
     , m_services(services ? std::move(services) : std::make_unique<Services>())
 {
     installAppearance();
+    installAccessibility();
     installLanguage();
 }
 

@@ -1,6 +1,9 @@
 # Compiles SOURCE as the build compiles it (from COMMANDS, the compile
 # database), with CASE defined, and passes if that fails with an error that
-# matches EXPECT.
+# matches EXPECT. With INCLUDE (a header of the tree, as its includes spell
+# it) instead of CASE, SOURCE is compiled with that header included first,
+# as if its first line included it, and the error must be that the header
+# was not found: a file of SOURCE's layer cannot reach it.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ "${COMMANDS}" database)
@@ -32,7 +35,20 @@ foreach(argument IN LISTS arguments)
         list(APPEND compile "${argument}")
     endif()
 endforeach()
-execute_process(COMMAND ${compile} -fsyntax-only -D${CASE}
+if(DEFINED INCLUDE)
+    # Not found for the right reason: the header is there, out of reach.
+    if(NOT EXISTS "${TREE}/${INCLUDE}")
+        message(FATAL_ERROR "${TREE} has no ${INCLUDE}")
+    endif()
+    set(CASE "${INCLUDE} included")
+    string(REGEX REPLACE "([.+])" "\\\\\\1" header "${INCLUDE}")
+    # GCC's words, then Clang's.
+    set(EXPECT "${header}: No such file or directory|'${header}' file not found")
+    set(added -include ${INCLUDE})
+else()
+    set(added -D${CASE})
+endif()
+execute_process(COMMAND ${compile} -fsyntax-only ${added}
     WORKING_DIRECTORY "${directory}" RESULT_VARIABLE result OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
 if(result EQUAL 0)

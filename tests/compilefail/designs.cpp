@@ -17,18 +17,18 @@ constexpr tk::ControlDesign Controls[] = {
 // clang-format on
 
 #if defined(PSYTEST_CASE_MISSPELT)
-constexpr auto Greeting = tk::control<tk::Label>(Controls, u"Lable1");
+constexpr auto Greeting = tk::handleOf<tk::Label>(Controls, u"Lable1");
 #elif defined(PSYTEST_CASE_WRONG_KIND)
-constexpr auto Greeting = tk::control<tk::CommandButton>(Controls, u"Label1");
+constexpr auto Greeting = tk::handleOf<tk::CommandButton>(Controls, u"Label1");
 #elif defined(PSYTEST_CASE_MISSING_NUMBER)
-constexpr auto Options = tk::numbered<tk::OptionButton, 3>(Controls, u"Option");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, 3>(Controls, u"Option");
 #elif defined(PSYTEST_CASE_ROW_ORDER)
 constexpr tk::ControlDesign Swapped[] = {
     {.kind = ControlKind::Label, .name = u"Label1", .top = 0, .left = 0},
 };
 #else
-constexpr auto Greeting = tk::control<tk::Label>(Controls, u"Label1");
-constexpr auto Options = tk::numbered<tk::OptionButton, 2>(Controls, u"Option");
+constexpr auto Greeting = tk::handleOf<tk::Label>(Controls, u"Label1");
+constexpr auto Options = tk::numberedHandles<tk::OptionButton, 2>(Controls, u"Option");
 static_assert(&Greeting.design() == &Controls[0]);
 static_assert(&Options[0].design() == &Controls[1] && &Options[1].design() == &Controls[2]);
 static_assert(!tk::Control<tk::Label>());

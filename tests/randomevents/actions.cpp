@@ -53,7 +53,7 @@ bool isKey(const QString &piece)
 
 QWidget *target(const tk::Form &form, const Action &action)
 {
-    return action.control.isEmpty() ? form.widget() : form.control(action.control);
+    return action.control.isEmpty() ? form.widget() : form.controlNamed(action.control);
 }
 
 // A text box takes the keyboard as a user would give it: by a click.
@@ -253,7 +253,7 @@ Action Generator::next(const Model &model, const tk::Form &visible)
     const auto optionCount = std::ranges::count(
         visible.design().controls, tk::ControlKind::OptionButton, &tk::ControlDesign::kind);
     const auto anOption = [&] {
-        return click(visible, tk::numbered(u"Option", 1 + below(int(optionCount))));
+        return click(visible, tk::numberedName(u"Option", 1 + below(int(optionCount))));
     };
 
     // Weights out of 1000.

@@ -57,7 +57,7 @@ QString checkLook(const tk::Form &form, const WindowModel &state)
     for (const tk::ControlDesign &design : form.design().controls) {
         const QString name = design.name.toString();
         const QString where = window + u'.' + name;
-        QWidget *control = form.control(name);
+        QWidget *control = form.controlNamed(name);
         if (!control)
             return where + u" is missing";
         const ControlLook want = look.value(name);

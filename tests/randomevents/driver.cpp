@@ -30,7 +30,7 @@ public:
     {
         for (const tk::ControlDesign &design : form.design().controls) {
             const Event click {Event::Kind::Click, form.name(), design.name.toString()};
-            QWidget *control = form.control(design.name);
+            QWidget *control = form.controlNamed(design.name);
             if (auto *option = qobject_cast<tk::OptionButton *>(control)) {
                 connect(option, &tk::OptionButton::clicked, &form, [this, click] { add(click); });
             } else if (auto *button = qobject_cast<tk::CommandButton *>(control)) {
@@ -98,7 +98,7 @@ QStringList keyRaisers(const Action &action, const tk::Form &form)
     QStringList raisers {action.control};
     const bool arrow = action.key == Qt::Key_Up || action.key == Qt::Key_Down
         || action.key == Qt::Key_Left || action.key == Qt::Key_Right;
-    auto *focused = qobject_cast<tk::OptionButton *>(form.control(action.control));
+    auto *focused = qobject_cast<tk::OptionButton *>(form.controlNamed(action.control));
     if (!arrow || !focused)
         return raisers;
     for (auto *option :
@@ -136,7 +136,7 @@ void tourEveryWindow()
     for (const QString &window : shell::MainMenu::testWindows()) {
         tk::Form *test = run.openTest(window);
         for (const tk::ControlDesign &design : test->design().controls) {
-            QWidget *control = test->control(design.name);
+            QWidget *control = test->controlNamed(design.name);
             if (auto *list = qobject_cast<tk::ListBox *>(control)) {
                 const QPoint item = list->visualItemRect(list->item(0)).center();
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
@@ -155,7 +155,7 @@ void tourEveryWindow()
         run.endTest();
         settle();
     }
-    testsupport::click(run.form(Menu)->control(u"Label14"));
+    testsupport::click(run.form(Menu)->controlNamed(u"Label14"));
     run.program().end();
 }
 

@@ -33,7 +33,7 @@ const std::array<QString, 10> Letters = {
 
 QString option(qsizetype number)
 {
-    return tk::numbered(u"Option", number);
+    return tk::numberedName(u"Option", number);
 }
 
 // The option number of a control named OptionN, or 0.
@@ -249,9 +249,9 @@ public:
         look[QStringLiteral("Label2")].caption = Lists[0];
         look[QStringLiteral("Label3")].caption = Lists[1];
         for (int box = 0; box < 2; ++box) {
-            look[tk::numbered(u"Label", 4 + box)].caption
+            look[tk::numberedName(u"Label", 4 + box)].caption
                 = m_changed[box] ? sentence(box, m_text[box]) : QString();
-            look[tk::numbered(u"Text", 1 + box)].text = m_text[box];
+            look[tk::numberedName(u"Text", 1 + box)].text = m_text[box];
         }
         return look;
     }

@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "registry.h"
 
 #include "multi_step/form10.h"
 #include "multi_step/form8.h"
@@ -33,7 +33,7 @@ void add(tk::Program &program, const Data &data)
 
 } // namespace
 
-void addWindows(tk::Program &program)
+void registerWindows(tk::Program &program)
 {
     using multi_step::StepTest;
     using single_question::ChoiceTest;

@@ -9,6 +9,6 @@ namespace app {
 // Makes every window of the program known by its name: the menu and the ten
 // test windows. The one place that knows them all, above the shell and the
 // tests alike.
-void addWindows(tk::Program &program);
+void registerWindows(tk::Program &program);
 
 } // namespace app

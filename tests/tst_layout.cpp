@@ -6,9 +6,10 @@
 
 #include "testsupport.h"
 
-#include "app/windows.h"
+#include "app/registry.h"
 #include "shell/startup.h"
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
+#include "toolkit/palette.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -224,7 +225,7 @@ Loaded loadAll()
     Loaded loaded;
     shell::setUpApplication();
     loaded.program = std::make_unique<tk::Program>(std::make_unique<FakeServices>());
-    app::addWindows(*loaded.program);
+    app::registerWindows(*loaded.program);
     for (const QString &name : loaded.program->windowNames()) {
         tk::Window *window = loaded.program->window(name);
         window->load();
@@ -256,7 +257,7 @@ bool hasCaption(ControlKind kind)
 
 } // namespace
 
-class TestWindows : public QObject
+class TestLayout : public QObject
 {
     Q_OBJECT
 
@@ -265,7 +266,7 @@ private slots:
     {
         quietOffscreenWarnings();
         QVERIFY2(tk::hasTextFont(), "the face the program carries is not registered");
-        // Run on a scaled screen too (CTest's tst_windows_scaled_*).
+        // Run on a scaled screen too (CTest's tst_layout_scaled_*).
         if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty())
             QCOMPARE(qApp->devicePixelRatio(), factor.toDouble());
     }
@@ -288,7 +289,8 @@ private slots:
             texts.append({QString(), form->design().caption.toString()});
             for (const tk::ShownText &shown : std::as_const(texts)) {
                 ++checked;
-                QWidget *control = shown.control.isEmpty() ? nullptr : form->control(shown.control);
+                QWidget *control
+                    = shown.control.isEmpty() ? nullptr : form->controlNamed(shown.control);
                 if (!shown.control.isEmpty() && !control) {
                     problems.append(
                         describe(*form, shown.control, shown.text) + u" has no such control");
@@ -327,7 +329,7 @@ private slots:
         for (tk::Form *form : std::as_const(all.forms)) {
             for (const tk::ControlDesign &design : form->design().controls) {
                 if (design.kind == ControlKind::TextBox)
-                    font = form->control(design.name)->font();
+                    font = form->controlNamed(design.name)->font();
             }
         }
         QVERIFY(drawsInCarriedFace(font));
@@ -437,7 +439,7 @@ private slots:
             QCOMPARE(
                 form->widget()->size(), QSize(tk::pixels(window.width), tk::pixels(window.height)));
             for (const tk::ControlDesign &design : window.controls) {
-                QWidget *control = form->control(design.name);
+                QWidget *control = form->controlNamed(design.name);
                 const QString where = form->name() + u'.' + design.name.toString();
                 if (!control) {
                     problems.append(where + u" missing");
@@ -479,7 +481,7 @@ private slots:
         QStringList problems;
         for (tk::Form *form : std::as_const(all.forms)) {
             for (const tk::ControlDesign &design : form->design().controls) {
-                QWidget *control = form->control(design.name);
+                QWidget *control = form->controlNamed(design.name);
                 QAccessibleInterface *exposed = accessible(control);
                 const QString where = form->name() + u'.' + design.name.toString();
                 if (!exposed) {
@@ -507,5 +509,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindows)
-#include "tst_windows.moc"
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"

@@ -1,8 +1,8 @@
-#include "app/windows.h"
+#include "app/registry.h"
 #include "shell/menu.h"
 #include "shell/platform.h"
 #include "shell/startup.h"
-#include "toolkit/appearance.h"
+#include "toolkit/fonts.h"
 #include "toolkit/program.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     shell::setUpApplication();
 
     tk::Program program;
-    app::addWindows(program);
+    app::registerWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     program.start(shell::MainMenu::Name);

@@ -1,0 +1,16 @@
+# The program is built in layers, each a static library that may use only
+# the layers beneath it: toolkit <- shell <- the test windows <- app.
+#
+# A layer's headers are included by its folder's name ("shell/menu.h"). So
+# that only a target that links the shell finds "shell/menu.h", each layer
+# publishes a folder of its own in the build tree holding one entry, a link
+# named after the layer to its source folder; the repository root, which
+# would open every folder to every target, is no include directory.
+function(psytest_layer target)
+    get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set(include ${PROJECT_BINARY_DIR}/include/${layer})
+    file(MAKE_DIRECTORY ${include})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include}/${layer} SYMBOLIC)
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${include}>)
+    target_link_libraries(${target} PUBLIC ${ARGN} PRIVATE psytest_warnings)
+endfunction()

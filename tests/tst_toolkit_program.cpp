@@ -1,0 +1,89 @@
+// The run of a program: windows made when first named, the run ended when
+// the last window goes or when asked, and the message box its services show.
+
+#include "toolkitprobe.h"
+
+#include "toolkit/program.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace probe;
+using namespace testsupport;
+
+class TestToolkitProgram : public ProbeTest
+{
+    Q_OBJECT
+
+private slots:
+    void windowsAreMadeOnFirstReference()
+    {
+        QCOMPARE(m_program->existingWindow(u"Probe"), nullptr);
+        tk::Window *first = m_program->window(u"Probe");
+        QVERIFY(first);
+        QCOMPARE(m_program->window(u"Probe"), first);
+        QCOMPARE(m_program->existingWindow(u"Probe"), first);
+        QVERIFY(!first->isLoaded());
+        QCOMPARE(Probe::instances, 0); // a reference alone builds nothing
+        QCOMPARE(m_program->window(u"Nowhere"), nullptr);
+    }
+
+    void runEndsWhenNoWindowIsLoaded()
+    {
+        QSignalSpy ended(m_program.get(), &tk::Program::ended);
+        tk::Form *form = loadProbe();
+        form->widget()->close(); // the title-bar close button
+        QVERIFY(!m_program->window(u"Probe")->isLoaded());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(m_program->hasEnded());
+        // Nothing loads once the run is over.
+        m_program->window(u"Other")->load();
+        QVERIFY(!m_program->window(u"Other")->isLoaded());
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void endingUnloadsEverythingAtOnce()
+    {
+        loadProbe();
+        m_program->window(u"Other")->load();
+        QSignalSpy ended(m_program.get(), &tk::Program::ended);
+        m_program->end();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(m_program->loadedCount(), 0);
+        QCOMPARE(m_program->visibleCount(), 0);
+        m_program->end();
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void messageBoxIsModalWithAStopIconAndOkOnly()
+    {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        bool modal = false;
+        // Answers the box from inside its own modal loop.
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            modal = box->isModal();
+            box->button(QMessageBox::Ok)->click();
+        });
+        tk::Services().messageBox(nullptr, QStringLiteral("超過五個字"), tk::MessageStyle::Critical,
+            QStringLiteral("錯誤"));
+        QCOMPARE(title, QStringLiteral("錯誤"));
+        QCOMPARE(text, QStringLiteral("超過五個字"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(modal);
+    }
+};
+
+QTEST_MAIN(TestToolkitProgram)
+#include "tst_toolkit_program.moc"
