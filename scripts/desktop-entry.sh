@@ -17,6 +17,15 @@ app_id=$(sed -n 's/^PSYTEST_APP_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
     echo "desktop-entry: no PSYTEST_APP_ID in $build/CMakeCache.txt" >&2
     exit 1
 }
+# The built entry, with the icons beside it; the newest, should an older
+# layout of the tree have left another.
+built_entry=$(find "$build" -maxdepth 2 -name "$app_id.desktop" -printf '%T@ %p\n' |
+    sort -rn | sed -n '1s/^[^ ]* //p')
+[[ -f "$built_entry" ]] || {
+    echo "desktop-entry: no $app_id.desktop in $build; build it first" >&2
+    exit 1
+}
+built=$(dirname "$built_entry")
 entry=$data/applications/$app_id.desktop
 # Icons carry no mark of their own: a list beside the entry names the ones written.
 list=$data/applications/.$app_id.build-icons
@@ -59,7 +68,7 @@ learn() {
     mkdir -p "$data/applications"
     local written=()
     local size icon target
-    for icon in "$build"/icons/*/apps/"$app_id".png; do
+    for icon in "$built"/icons/*/apps/"$app_id".png; do
         size=$(basename "$(dirname "$(dirname "$icon")")")
         target=$data/icons/hicolor/$size/apps/$app_id.png
         # An icon there that this build did not write is someone else's.
@@ -78,7 +87,7 @@ learn() {
     # The entry names the built program; it stays out of the menus, since it
     # lives only as long as the build does.
     {
-        sed -e "s|^Exec=.*|Exec=$build/psytest|" -e "s|^TryExec=.*||" "$build/$app_id.desktop"
+        sed -e "s|^Exec=.*|Exec=$build/psytest|" -e "s|^TryExec=.*||" "$built_entry"
         echo "TryExec=$build/psytest"
         echo "NoDisplay=true"
         echo "$mark"

@@ -2,10 +2,11 @@
 # scripts/desktop-entry.sh against a data folder of the test's own: what it
 # writes is valid and names the build, writing it again changes nothing, the
 # user's own files are never touched, and forgetting removes ours alone.
-# Usage: desktop_entry.sh SOURCE_DIR BUILD_DIR
+# Usage: desktop_entry.sh SOURCE_DIR BUILD_DIR ICONS_DIR (where the build
+# renders the icons)
 set -euo pipefail
 
-source_dir=$1 build=$(cd "$2" && pwd)
+source_dir=$1 build=$(cd "$2" && pwd) icons=$3
 script=$source_dir/scripts/desktop-entry.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,7 +30,7 @@ bash "$script" learn "$build"
 desktop-file-validate "$entry" || fail "the entry is not valid"
 grep -qxF "Exec=$build/psytest" "$entry" || fail "Exec= does not name the built program"
 grep -qxF "Icon=$app_id" "$entry" || fail "Icon= does not name the icons"
-for built in "$build"/icons/*/apps/"$app_id".png; do
+for built in "$icons"/*/apps/"$app_id".png; do
     size=$(basename "$(dirname "$(dirname "$built")")")
     cmp -s "$built" "$XDG_DATA_HOME/icons/hicolor/$size/apps/$app_id.png" ||
         fail "the $size icon is not the built one"

@@ -28,6 +28,11 @@ as_user=()
 if ((EUID == 0)); then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+# The X sockets' folder belongs to root, or later X servers (KWin's XWayland)
+# refuse it; made first by an XWayland run as nobody, it would be nobody's.
+if ((EUID == 0)) && [[ ! -d /tmp/.X11-unix ]]; then
+    mkdir -p -m 1777 /tmp/.X11-unix
+fi
 chmod 755 "$work"
 mkdir -m 700 "$work/runtime" "$work/home"
 if ((EUID == 0)); then
