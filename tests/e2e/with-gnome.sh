@@ -39,6 +39,12 @@ export DBUS_SYSTEM_BUS_ADDRESS=$address HOME=$work/home XDG_RUNTIME_DIR=$work/ru
 export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_CACHE_HOME=$work/home/.cache
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The services the bus starts for the shell (its portals among them) keep
+# their folders and mounts in the test's folders too, and end with the bus.
+timeout 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.UpdateActivationEnvironment \
+    "{'HOME': '$HOME', 'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR', 'XDG_CONFIG_HOME': '$XDG_CONFIG_HOME', \
+      'XDG_DATA_HOME': '$XDG_DATA_HOME', 'XDG_CACHE_HOME': '$XDG_CACHE_HOME'}" >/dev/null
 gnome-shell --headless --virtual-monitor 1280x1024 --wayland-display=gnome --unsafe-mode \
     </dev/null >"$work/shell.log" 2>&1 &
 shell=$!
