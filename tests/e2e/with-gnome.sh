@@ -22,6 +22,10 @@ shell= system=
 cleanup() {
     stop_child "$shell"
     stop_child "$system"
+    # The document portal's mount outlives the shell until the bus ends.
+    if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
+        fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
