@@ -1,5 +1,6 @@
 #include "app/registry.h"
 #include "shell/menu.h"
+#include "shell/platform.h"
 #include "shell/startup.h"
 #include "toolkit/fonts.h"
 #include "toolkit/program.h"
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = shell::answerCommandLine(argc, argv))
         return *answered;
+    shell::choosePlatform(argc, argv);
     tk::preferFreeTypeText(argc, argv);
     QApplication app(argc, argv);
     // Wayland matches the window to the desktop entry by this name.

@@ -2,6 +2,7 @@
 
 #include "contact.h"
 #include "navigation.h"
+#include "platform.h"
 
 #include "toolkit/program.h"
 
@@ -140,6 +141,9 @@ void MainMenu::bindEvents()
 
 void MainMenu::onLoad()
 {
+    // A tiled menu would fill the screen with its controls in a corner.
+    if (desktopTilesWindows())
+        widget()->setFixedSize(widget()->size());
     setIntroduction({widgetOf(Greeting)->caption()});
     for (std::size_t index = 0; index < TestWindows.size(); ++index) {
         tk::OptionButton *letter = widgetOf(Letters[index]);

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -15,6 +16,9 @@ using namespace Qt::StringLiterals;
 using shell::MainMenu;
 
 namespace {
+
+// What tells the program that the desktop tiles its windows.
+constexpr const char *TilingHints[] = {"SWAYSOCK", "I3SOCK", "XDG_CURRENT_DESKTOP"};
 
 // Letters whose windows exist, with their option index on the menu.
 QList<int> builtLetters(tk::Program &program)
@@ -98,7 +102,13 @@ class TestShell : public QObject
     }
 
 private slots:
-    void initTestCase() { quietOffscreenWarnings(); }
+    void initTestCase()
+    {
+        quietOffscreenWarnings();
+        // The menu is an ordinary window unless the desktop tiles.
+        for (const char *name : TilingHints)
+            qunsetenv(name);
+    }
 
     void startsWithTheMenuAlone()
     {
@@ -132,6 +142,39 @@ private slots:
         QCoreApplication::processEvents();
         for (QWidget *child : menu->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             QCOMPARE(child->geometry(), before.value(child->objectName()));
+    }
+
+    void menuHoldsItsSizeWhereTheDesktopTiles_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("sway's socket")
+            << QByteArray("SWAYSOCK") << QByteArray("/run/sway.sock") << true;
+        QTest::newRow("i3's socket") << QByteArray("I3SOCK") << QByteArray("/run/i3.sock") << true;
+        QTest::newRow("sway by name")
+            << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("sway") << true;
+        QTest::newRow("i3 among others")
+            << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("X-Generic:i3") << true;
+        QTest::newRow("GNOME") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("GNOME") << false;
+        QTest::newRow("KDE") << QByteArray("XDG_CURRENT_DESKTOP") << QByteArray("KDE") << false;
+    }
+    void menuHoldsItsSizeWhereTheDesktopTiles()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, fixed);
+        qputenv(variable.constData(), value);
+        const auto restore = qScopeGuard([&] { qunsetenv(variable.constData()); });
+        Run run;
+        QWidget *menu = run.widget(MainMenu::Name);
+        QCOMPARE(menu->size(), QSize(426, 377));
+        QCOMPARE(menu->minimumSize() == menu->maximumSize(), fixed);
+        if (fixed)
+            QCOMPARE(menu->maximumSize(), QSize(426, 377));
+        // Its buttons stay those of an ordinary window.
+        QCOMPARE(menu->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(!(menu->windowFlags() & Qt::CustomizeWindowHint));
     }
 
     void switchingKeepsExactlyOneWindowInTheDesignedOrder_data() { addBuiltLetters(); }

@@ -1,0 +1,154 @@
+"""Under sway, a tiling compositor: the menu floats at its designed size,
+not tiled over the screen, with the program left to choose its platform
+(XWayland, which sway offers) and on Wayland itself; a test window opened
+from the menu floats too. Window facts are sway's own (swaymsg -t get_tree),
+read anew on each of its window events; each window is photographed.
+Usage: sway_check.py PROGRAM (under with-sway.sh, PSYTEST_SHOTS set)."""
+
+import json
+import os
+import select
+import subprocess
+import sys
+import time
+
+MENU = "心理測驗"
+MENU_SIZE = (426, 377)
+TEST_G = "選擇異性時的標準"
+TEST_G_SIZE = (386, 237)
+OPTION_G = (60, 232)
+WAIT = 20  # seconds any single wait may take
+
+failures = []
+
+
+def fail(what):
+    print(f"FAIL: {what}", file=sys.stderr)
+    failures.append(what)
+
+
+def as_user(command):
+    return os.environ.get("PSYTEST_AS_USER", "").split() + command
+
+
+def windows():
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree", "-r"], check=True,
+                                     capture_output=True, text=True, timeout=WAIT).stdout)
+    found = []
+
+    def walk(node, floating):
+        if node.get("pid") and node.get("name") is not None:
+            found.append(dict(node, floating=floating))
+        for child in node.get("nodes", []):
+            walk(child, floating)
+        for child in node.get("floating_nodes", []):
+            walk(child, True)
+
+    walk(tree, False)
+    return found
+
+
+class Events:
+    """sway's window events, as they come."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["swaymsg", "-t", "subscribe", "-m", '["window"]'],
+                                        stdout=subprocess.PIPE, text=True)
+
+    def wait_for(self, what, test):
+        """The window that test picks from sway's tree, looked for at once and
+        after each window event, up to WAIT seconds."""
+        deadline = time.monotonic() + WAIT
+        while True:
+            for window in windows():
+                if test(window):
+                    return window
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError(f"{what}: not seen in {WAIT} s; sway has {summary()}")
+            ready, _, _ = select.select([self.process.stdout], [], [], left)
+            if ready and not self.process.stdout.readline():
+                raise RuntimeError("sway's event stream ended")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=WAIT)
+
+
+def summary():
+    return [(w["name"], w.get("shell"), w["type"], w["window_rect"]["width"],
+             w["window_rect"]["height"]) for w in windows()]
+
+
+def photograph(name):
+    shots = os.environ.get("PSYTEST_SHOTS")
+    if not shots or not os.path.isdir(shots):
+        raise RuntimeError(f"no folder for the pictures: PSYTEST_SHOTS={shots!r}")
+    subprocess.run(["grim", os.path.join(shots, name)], check=True, timeout=WAIT)
+
+
+def expect_floating(window, what, size):
+    rect = window["window_rect"]
+    if not window["floating"]:
+        fail(f"{what} is tiled ({window['type']}), not floating")
+    if (rect["width"], rect["height"]) != size:
+        fail(f"{what} is {rect['width']}x{rect['height']}, expected {size[0]}x{size[1]}")
+
+
+def run(program, platform, shell, picture, then=None):
+    environment = ["env", "-u", "QT_QPA_PLATFORM", "LANG=zh_TW.UTF-8"]
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "HOME", "SWAYSOCK", "PATH"):
+        environment.append(f"{name}={os.environ[name]}")
+    if platform:
+        environment.append(f"QT_QPA_PLATFORM={platform}")
+    events = Events()
+    log = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "..", f"program-{shell}.log"), "w")
+    started = subprocess.Popen(as_user(environment + [program]), stdout=log,
+                               stderr=subprocess.STDOUT)
+    what = f"the menu ({platform or 'no platform asked'})"
+    try:
+        menu = events.wait_for(what, lambda w: w["name"] == MENU and w["pid"] == started.pid)
+        if menu.get("shell") != shell:
+            fail(f"{what} came through {menu.get('shell')}, expected {shell}")
+        expect_floating(menu, what, MENU_SIZE)
+        photograph(picture)
+        print(f"ok: {what}: {menu.get('shell')}, floating {menu['window_rect']}")
+        if then:
+            then(events, started)
+    except (TimeoutError, RuntimeError, subprocess.SubprocessError) as error:
+        fail(str(error))
+    finally:
+        events.close()
+        started.terminate()
+        try:
+            started.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            started.kill()
+            started.wait()
+        log.close()
+
+
+def open_test_g(events, started):
+    xdotool = as_user(["env", f"DISPLAY={os.environ['DISPLAY']}", "LC_ALL=C.UTF-8", "xdotool"])
+    found = subprocess.run(xdotool + ["search", "--sync", "--onlyvisible", "--pid",
+                                      str(started.pid), "--name", f"^{MENU}$"],
+                           capture_output=True, text=True, timeout=WAIT, check=True)
+    window = found.stdout.split()[0]
+    subprocess.run(xdotool + ["mousemove", "--window", window, *map(str, OPTION_G), "click", "1"],
+                   check=True, timeout=WAIT)
+    test = events.wait_for("test G", lambda w: w["name"] == TEST_G and w["pid"] == started.pid)
+    expect_floating(test, "test G", TEST_G_SIZE)
+    photograph("Form8.png")
+    print(f"ok: test G: floating {test['window_rect']}")
+
+
+def main():
+    program = sys.argv[1]
+    run(program, None, "xwayland", "menu.png", then=open_test_g)
+    run(program, "wayland", "xdg_shell", "menu-wayland.png")
+    if failures:
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs a command against a GNOME Shell of its own (gnome-shell --headless,
+# with XWayland), on a session bus of its own and a second private bus that
+# stands in for the system bus, in a private runtime folder and home. Its
+# unsafe mode lets the command photograph the screen through it.
+# Usage: with-gnome.sh COMMAND [ARGS...]
+set -euo pipefail
+
+command -v gnome-shell >/dev/null || {
+    echo "with-gnome: gnome-shell is not installed" >&2
+    exit 1
+}
+if [[ -z "${PSYTEST_GNOME_SESSION:-}" ]]; then
+    exec env PSYTEST_GNOME_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
+work=$(mktemp -d)
+shell= system=
+cleanup() {
+    stop_child "$shell"
+    stop_child "$system"
+    # The document portal's mount outlives the shell until the bus ends.
+    if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
+        fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -m 700 "$work/runtime" "$work/home"
+mkfifo "$work/system.address"
+dbus-daemon --session --nofork --print-address=3 3>"$work/system.address" \
+    >"$work/system.log" 2>&1 &
+system=$!
+read -r -t 20 address <"$work/system.address" || {
+    echo "with-gnome: the private system bus did not start" >&2
+    exit 1
+}
+export DBUS_SYSTEM_BUS_ADDRESS=$address HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_CACHE_HOME=$work/home/.cache
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The services the bus starts for the shell (its portals among them) keep
+# their folders and mounts in the test's folders too, and end with the bus.
+timeout 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.UpdateActivationEnvironment \
+    "{'HOME': '$HOME', 'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR', 'XDG_CONFIG_HOME': '$XDG_CONFIG_HOME', \
+      'XDG_DATA_HOME': '$XDG_DATA_HOME', 'XDG_CACHE_HOME': '$XDG_CACHE_HOME'}" >/dev/null
+gnome-shell --headless --virtual-monitor 1280x1024 --wayland-display=gnome --unsafe-mode \
+    </dev/null >"$work/shell.log" 2>&1 &
+shell=$!
+# Ready once its JavaScript serves the bus; it logs its start only after a
+# start-up animation, which a loaded machine may hold up for long.
+if ! timeout 60 gdbus wait --session --timeout 60 org.gnome.Shell.Screenshot ||
+    ! kill -0 "$shell" 2>/dev/null; then
+    echo "with-gnome: GNOME Shell did not start" >&2
+    tail -n 40 "$work/shell.log" >&2
+    exit 1
+fi
+# XWayland's display and the key it admits its clients by, as the shell has them.
+shell_variable() {
+    timeout 20 gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
+        -m org.gnome.Shell.Eval "imports.gi.GLib.getenv('$1')" |
+        sed -n 's/^(true, .\"\(.*\)\".)$/\1/p'
+}
+DISPLAY=$(shell_variable DISPLAY)
+XAUTHORITY=$(shell_variable XAUTHORITY)
+[[ "$DISPLAY" == :* ]] || {
+    echo "with-gnome: the shell has no XWayland display" >&2
+    exit 1
+}
+# It starts in the overview, where windows stand as thumbnails.
+timeout 20 gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.gnome.Shell.Eval \
+    "imports.ui.main.overview.hide(); 1" >/dev/null
+export DISPLAY XAUTHORITY WAYLAND_DISPLAY=$work/runtime/gnome
+status=0
+"$@" || status=$?
+if ((status != 0)); then
+    echo "GNOME Shell said:" >&2
+    grep -E 'JS ERROR|Gjs|CRITICAL' "$work/shell.log" | tail -n 30 >&2
+fi
+exit "$status"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs a command against a sway of its own on wlroots' headless back end,
+# with XWayland, in a private runtime folder. sway refuses to run as root:
+# run as root, it runs as nobody, and so must the X clients of its XWayland,
+# which admits its own user's alone; the command finds the prefix that runs
+# a program as that user in PSYTEST_AS_USER (empty when not root), and sway
+# through SWAYSOCK, WAYLAND_DISPLAY and DISPLAY.
+# Usage: with-sway.sh COMMAND [ARGS...]
+set -euo pipefail
+
+command -v sway >/dev/null || {
+    echo "with-sway: sway is not installed" >&2
+    exit 1
+}
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
+work=$(mktemp -d)
+sway=
+cleanup() {
+    stop_child "$sway"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+as_user=()
+if ((EUID == 0)); then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+# The X sockets' folder belongs to root, or later X servers (KWin's XWayland)
+# refuse it; made first by an XWayland run as nobody, it would be nobody's.
+if ((EUID == 0)) && [[ ! -d /tmp/.X11-unix ]]; then
+    mkdir -p -m 1777 /tmp/.X11-unix
+fi
+chmod 755 "$work"
+mkdir -m 700 "$work/runtime" "$work/home"
+if ((EUID == 0)); then
+    chown 65534:65534 "$work/runtime" "$work/home"
+fi
+# Said once every output and XWayland's display are set up.
+cat >"$work/config" <<'CONFIG'
+output HEADLESS-1 resolution 1280x1024
+xwayland enable
+exec echo "sway ready on $DISPLAY"
+CONFIG
+chmod 644 "$work/config"
+
+env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${as_user[@]}" sway -c "$work/config" </dev/null >"$work/sway.out" 2>&1 &
+sway=$!
+if ! wait_for_line "$work/sway.out" '^sway ready on :[0-9]+$' 20 "$sway"; then
+    echo "with-sway: sway did not start" >&2
+    cat "$work/sway.out" >&2
+    exit 1
+fi
+DISPLAY=$(sed -n 's/^sway ready on //p' "$work/sway.out")
+sockets=("$work"/runtime/sway-ipc.*.sock)
+waylands=("$work"/runtime/wayland-[0-9])
+export DISPLAY SWAYSOCK=${sockets[0]} WAYLAND_DISPLAY=${waylands[0]}
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home PSYTEST_AS_USER="${as_user[*]}"
+unset QT_QPA_PLATFORM
+status=0
+"$@" || status=$?
+exit "$status"
