@@ -91,13 +91,15 @@ fluxbox)
     keys=(alt+F10 alt+F11)
     ;;
 kwin_x11)
-    # Its shortcuts, Alt+Tab among them, come through kglobalaccel, which a
-    # bus of its own starts and nothing else: on a bus that offered Plasma's
-    # notifications, kglobalaccel would start a waiter for Plasma's splash
-    # screen that outlives the test by a minute.
+    # Its shortcuts, Alt+Tab among them, come through kglobalaccel: KWin 5's
+    # a bus of its own starts, and nothing else (on a bus that offered
+    # Plasma's notifications, it would start a waiter for Plasma's splash
+    # screen that outlives the test by a minute); KWin 6 has it within.
     mkdir -p "$config/services"
-    cp /usr/share/dbus-1/services/org.kde.kglobalaccel.service "$config/services/" ||
-        fail "kglobalaccel's D-Bus service is not installed"
+    accel=/usr/share/dbus-1/services/org.kde.kglobalaccel.service
+    if [[ -e "$accel" ]]; then
+        cp "$accel" "$config/services/"
+    fi
     cat >"$config/bus.conf" <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
