@@ -84,7 +84,7 @@ QString windowManagerName(xcb_connection_t *connection, xcb_window_t root)
 // user who switched away could not come back, so there it keeps its entry.
 bool switcherListsSkippedWindows(const QString &windowManager)
 {
-    for (const char *name : {"Openbox", "IceWM", "Fluxbox"}) {
+    for (const char *name : {"Openbox", "IceWM", "Fluxbox", "KWin"}) {
         if (windowManager.startsWith(QLatin1String(name), Qt::CaseInsensitive))
             return true;
     }
