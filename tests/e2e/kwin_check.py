@@ -102,8 +102,18 @@ function facts(w) {{
 
 
 def photograph(name):
-    """The whole screen through KWin's ScreenShot2, as a PNG."""
+    """The whole screen through KWin's ScreenShot2, as a PNG, where KWin
+    serves it (KWin 6 in a virtual session without its screenshot effect
+    does not): the checks do not depend on the picture."""
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    try:
+        bus.call_sync("org.kde.KWin", "/org/kde/KWin/ScreenShot2",
+                      "org.freedesktop.DBus.Properties", "Get",
+                      GLib.Variant("(ss)", ("org.kde.KWin.ScreenShot2", "Version")), None, 0,
+                      WAIT * 1000, None)
+    except GLib.Error as error:
+        print(f"no picture {name}: KWin serves no screenshots here ({error.message})")
+        return
     read, write = os.pipe()
     fds = Gio.UnixFDList.new()
     index = fds.append(write)

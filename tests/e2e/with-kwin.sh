@@ -22,6 +22,10 @@ work=$(mktemp -d)
 kwin=
 cleanup() {
     stop_child "$kwin"
+    # The document portal's mount outlives KWin until the bus ends.
+    if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
+        fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,6 +34,11 @@ trap cleanup EXIT
 # to run; a plain copy runs, without it.
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 mkdir -m 700 "$work/runtime"
+# The services the bus starts for KWin (its portals among them) keep their
+# folders and mounts in the test's runtime folder, not in the caller's home.
+timeout 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.UpdateActivationEnvironment \
+    "{'XDG_RUNTIME_DIR': '$work/runtime'}" >/dev/null
 # KWin starts this once XWayland is up, with its displays in the environment.
 cat >"$work/ready.sh" <<READY
 #!/bin/sh

@@ -28,10 +28,15 @@ as_user=()
 if ((EUID == 0)); then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-# The X sockets' folder belongs to root, or later X servers (KWin's XWayland)
-# refuse it; made first by an XWayland run as nobody, it would be nobody's.
-if ((EUID == 0)) && [[ ! -d /tmp/.X11-unix ]]; then
+# The X sockets' folder belongs to root, or later X servers (KWin's and GNOME
+# Shell's XWayland) refuse it; made first by an XWayland run as nobody, it
+# is nobody's, as a run stopped before this check was made may have left it.
+if ((EUID == 0)); then
     mkdir -p -m 1777 /tmp/.X11-unix
+    if [[ "$(stat -c %u /tmp/.X11-unix)" != 0 ]]; then
+        chown root:root /tmp/.X11-unix
+        chmod 1777 /tmp/.X11-unix
+    fi
 fi
 chmod 755 "$work"
 mkdir -m 700 "$work/runtime" "$work/home"
