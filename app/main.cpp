@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/registry.h"
 #include "shell/menu.h"
 #include "shell/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare-Qt floor as a program: the menu, whose options all open test
 // window C, built afresh at each opening and deleted at each closing.
 

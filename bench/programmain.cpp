@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own start-up, as shell/main.cpp has it, measured: the
 // layer, the shell, the menu's design and Load; then the switches, made by
 // clicking the menu's options and the End-test buttons.

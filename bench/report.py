@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes docs/performance.md from the results that scripts/bench.sh gathered.
 
 Usage: report.py RESULTS_DIR FINDINGS_MD OUTPUT [--section NAME [--platform KEY=LABEL...]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor is only worth comparing with while it builds what the program
 // builds: the same widgets with the same texts, fonts, colours and geometry.
 // Each widget is described in one line, the two trees compared line by line.

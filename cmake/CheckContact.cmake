@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The contact addresses go straight to the system's opener, so only plain,
 # well-formed values are accepted at configure time.
 function(psytest_check_contact)

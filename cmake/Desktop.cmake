@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How the program meets each desktop. Linux: a menu entry, the icon theme's
 # icons and software-centre data; Windows: the icon and version resource;
 # macOS: the bundle's icon and identity. Every bitmap icon but the committed

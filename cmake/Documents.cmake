@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The manual page and the changelog, as a Debian system keeps them: in
 # section 6 with the games, and compressed with gzip -9n.
 function(psytest_documents target)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program is built in layers, each a static library that may use only
 # the layers beneath it: toolkit <- shell <- the test windows <- app.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The manual page, made from what the program answers to --help and
 # --version, so that the two say the same:
 #   cmake -DPROGRAM=psytest -DSECTION=6 -DOUTPUT=psytest.6 -P ManPage.cmake

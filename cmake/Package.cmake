@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A Debian package (elsewhere a tarball, on Windows a zip and an installer) of
 # what `cmake --install` puts in place:
 #   cpack --config build/CPackConfig.cmake -B build/package

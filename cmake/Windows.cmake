@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # On Windows the program carries what it loads: Qt's libraries and the
 # platform plugin beside the executable (Qt looks for plugins in the program's
 # own folder too), and the compiler's runtime. The zip is that folder; the

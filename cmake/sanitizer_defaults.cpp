@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into every executable of a sanitizer build.
 
 // Leaks that start and end inside system libraries are not ours to mend:

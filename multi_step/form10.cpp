@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form10.h"
 
 // Test I: the flowchart personality test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "steptest.h"
 
 // Test J: eight questions, four animals each, and what each animal says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form8.h"
 
 #include "toolkit/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "steptest.h"
 
 // Test H: a visit to the one you love, in six steps, from the walk there to

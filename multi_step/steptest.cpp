@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "steptest.h"
 
 namespace multi_step {

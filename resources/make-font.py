@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Remakes fonts/uming-psytest.ttf, the face the program carries: AR PL UMing
 TW cut down to every character the program's sources show, plus what the face
 has of what a user may type (ASCII, full-width forms), and fonts/ARPHICPL.TXT,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates icon.png (32 x 32, at most 16 colours, transparent) and
 # icon.ico (16, 32 and 48 px) from icon.svg.
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Looks for what the project needs and installs what is missing.
 # Usage: install-packages.sh WHO --needs LIST...   (lists as scripts/packages.txt)
 #        install-packages.sh WHO PACKAGE...        (Debian packages, by name)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds what is needed, makes the desktop know the built program by its own
 # name and icon (scripts/desktop-entry.sh), then starts it.
 # scripts/run.sh --forget-desktop removes what it told the desktop, and ends.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the machine is missing (with apt-get on Debian and Ubuntu;
 # elsewhere it says what to install), then configures and builds.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the test suite (scripts/test.sh with CI=true: the package test and the
 # sanitizer pass included) inside a Debian 13 (trixie) chroot, made with
 # debootstrap from the Debian archive that this machine's apt uses. Needs root:

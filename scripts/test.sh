@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds what is needed, then runs the whole test suite. With CI=true (or
 # PSYTEST_SANITIZE=ON) the suite then runs a second time, built with the
 # address and undefined-behaviour sanitizers, in build-sanitize/.

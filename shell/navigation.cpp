@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "navigation.h"
 
 #include "toolkit/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testwindow.h"
 
 #include "menu.h"

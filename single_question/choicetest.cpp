@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "choicetest.h"
 
 namespace single_question {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form2.h"
 
 // Test A: how sociable you are, from what you would pack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form3.h"
 
 // Test B: whether you are what others take you for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "choicetest.h"
 
 // Test C: where you pour out your troubles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "choicetest.h"
 
 // Test D: talking back to elders.

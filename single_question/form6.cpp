@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "choicetest.h"
 
 // Test E: do you change your mind easily.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "choicetest.h"
 
 // Test F: what trouble your carelessness causes others (for women).

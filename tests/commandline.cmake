@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs PROGRAM (through EMULATOR, where the build has one) with ARGUMENTS,
 # separated by "|", and passes if it ends with STATUS (0, or "failure": an
 # exit status other than 0, not a crash) and what it writes to STREAM

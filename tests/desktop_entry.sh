@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/desktop-entry.sh against a data folder of the test's own: what it
 # writes is valid and names the build, writing it again changes nothing, the
 # user's own files are never touched, and forgetting removes ours alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the real windows tell a screen reader, read in-process: the
 // interfaces assistive technology gets and the events it is sent.
 

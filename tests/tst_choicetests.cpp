@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests C to F: one family, checked window by window against its own tables.
 
 #include "testsupport.h"

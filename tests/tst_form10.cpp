@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test I: the shape of the flowchart, checked on its table, and runs through
 // it played on the real window with the mouse and the keyboard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test G: two orderings typed as digits, each read back as a sentence of
 // criteria under its box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests A and B: the list of things to pack and the two television questions.
 
 #include "testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks that hold for every window the program has, now and later: each
 // text it can show fits its control in the font actually used, is drawn in
 // the face the program carries and has all its glyphs there; each control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows only: the frames as Windows itself has them, read back through its
 // API, with a picture of every window, frame and all, in screenshots/windows/.
 

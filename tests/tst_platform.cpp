@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window system the program asks Qt for, from the session and its command line.
 
 #include "shell/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program under long seeded runs of random user actions, checked
 // after every action against the windows' rules.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the menu, switching between windows and the end of the run.
 
 #include "testsupport.h"

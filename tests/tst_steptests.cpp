@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests H and J: step-through windows, checked step by step against their
 // own tables and the rules of stepping.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls, driven by mouse, keyboard and assistive technology: which
 // of those raise their events, and what they report.
 

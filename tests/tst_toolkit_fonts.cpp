@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts of the design in pixels at 96 dpi, kept to their controls, and
 // the font engine chosen for the windows platform.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window's life: loaded hidden from its design, Load raised inside, unloaded
 // from its own handler, loaded afresh; and its keyboard order.
 

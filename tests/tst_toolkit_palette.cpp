@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's light palette, under a desktop that starts dark and turns
 // dark again later, and the design's colours.
 

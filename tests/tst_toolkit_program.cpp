@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run of a program: windows made when first named, the run ended when
 // the last window goes or when asked, and the message box its services show.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the desktop treats a fixed dialog: what the window system is told of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiles SOURCE as the build compiles it (from COMMANDS, the compile
 # database), with CASE defined, and passes if that fails with an error that
 # matches EXPECT. With INCLUDE (a header of the tree, as its includes spell

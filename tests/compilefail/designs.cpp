@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window's code refers to its controls through its design table. As
 // built, this file shows the look-ups that compile; each case of
 // compilefail.cmake defines one PSYTEST_CASE_... and must fail to compile.

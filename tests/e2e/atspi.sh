@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the accessibility check: a private session bus with the accessibility
 # bus on it, the real program in a real X window (or a Wayland one, under
 # with-weston.sh), and a client that reads and drives it as a screen reader

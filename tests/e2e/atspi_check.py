@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads the running program through the desktop's accessibility bus (AT-SPI)
 and works it through accessible actions alone, as a screen reader would:
 every control must be there with its caption as its name, pressing an option

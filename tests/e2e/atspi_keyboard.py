@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Takes every test by keyboard alone, as a blind user with a screen reader
 does, and checks at each step what the accessibility bus (AT-SPI) tells a
 screen reader: the window that opens, its name and description; the control

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """How a client of the accessibility bus tells atspi.sh that it listens.
 
 A program's accessibility bridge reads the listeners the registry knows as

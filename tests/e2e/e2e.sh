@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the real program in a real X window: the mouse and the keyboard walk
 # through the menu and every test, and each window is photographed.
 # Usage: e2e.sh PROGRAM [NAME=VALUE | -u NAME]...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program where the machine around it falls short: no font of the
 # system covers its texts, the program that opens addresses fails, or there is
 # none. It still draws every text in the face it carries, exactly as where the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints where the accessibility bus launcher (at-spi-bus-launcher) is: where
 # the session bus would start it from, else the folders distributions use.
 # Fails, printing nothing, when there is none.

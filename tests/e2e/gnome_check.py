@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Under GNOME Shell on Wayland (with-gnome.sh): the program, left to choose
 its platform, comes up as a client of the shell's XWayland, its menu and
 test G at their designed sizes; each is photographed through the shell's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command that takes pictures into a folder of this run's own, named
 # by PSYTEST_SHOTS, and publishes the folder as ROOT/NAME when it ends, passed
 # or failed (lib.sh tells how). PSYTEST_SHOTS_ROOT names ROOT, where other

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # Whether another X client holds the keyboard (a window manager cycling
 # through windows while Alt is down, say): exits 0 if so, 1 if not.
 import ctypes

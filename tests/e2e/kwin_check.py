@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Under KWin on Wayland (with-kwin.sh). With "xwayland PROGRAM": the program,
 left to choose its platform, comes up as a client of KWin's XWayland, its
 menu and test G at their designed places. Run as atspi.sh's client (no

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end scripts: bounded waits for processes to end, and
 # picture folders of each run's own. Source it.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same walk as e2e.sh on another kind of desktop, whose pictures must be
 # pixel for pixel those of the plain one.
 # Usage: look.sh PROGRAM VARIANT   (needs DISPLAY; run by in-pictures.sh,

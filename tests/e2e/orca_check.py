@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Takes the menu, test C, test G and test I by keyboard under the Orca
 screen reader, and checks after each step that Orca said what the step must
 make heard: the window's introduction, each option's caption, each letter's

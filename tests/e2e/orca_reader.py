@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs the Orca screen reader with no voice: what it would say goes, line
 by line, into its debug log, as "SPEECH OUTPUT: '...'" lines.
 Usage: orca_reader.py (on a desktop with an accessibility bus, under

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the program with Qt's own options and no display, and passes once Qt
 # has loaded the offscreen platform they choose: the command line went on to
 # Qt and was not refused. Usage: starts.sh PROGRAM ARGUMENT...

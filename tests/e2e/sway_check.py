@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Under sway, a tiling compositor: the menu floats at its designed size,
 not tiled over the screen, with the program left to choose its platform
 (XWayland, which sway offers) and on Wayland itself; a test window opened

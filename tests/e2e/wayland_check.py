@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """On Wayland: opens every test from the menu and back by keyboard, and
 checks what the compositor is told and does. One window at a time, and each
 one that opens is the active one, which the keys reach; each is photographed. The program's protocol log

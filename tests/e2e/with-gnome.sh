@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command against a GNOME Shell of its own (gnome-shell --headless,
 # with XWayland), on a session bus of its own and a second private bus that
 # stands in for the system bus, in a private runtime folder and home. Its

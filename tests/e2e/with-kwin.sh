@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command against a KWin of its own (kwin_wayland --virtual, with
 # XWayland) on a session bus of its own, in a private runtime folder. The
 # command finds it through WAYLAND_DISPLAY, DISPLAY and the session bus, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command against a sway of its own on wlroots' headless back end,
 # with XWayland, in a private runtime folder. sway refuses to run as root:
 # run as root, it runs as nobody, and so must the X clients of its XWayland,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command against a Wayland compositor of its own, on a socket in a
 # private runtime folder, so that tests running side by side never share one.
 # The command finds it through WAYLAND_DISPLAY (a full path) and

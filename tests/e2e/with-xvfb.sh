@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command against an X server of its own. Xvfb picks a free display
 # itself (-displayfd), so that tests running side by side never share one.
 # Usage: with-xvfb.sh COMMAND [ARGS...]

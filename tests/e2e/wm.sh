@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program under a real X11 window manager: the menu and tests A, G and J,
 # each where its design puts it, a test window moving and closing only, off
 # the taskbar where the window manager's switcher still reaches it, back at

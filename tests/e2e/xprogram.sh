@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the scripts that drive the real program in a real X window:
 # start it, wait for its windows, type and click into them, see it end.
 # Source it; it needs DISPLAY (e.g. under with-xvfb.sh) and xdotool.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Installs the build into an empty root under /usr, as a package would, and
 checks what lands there: the program, its menu entry, its icons and its
 software-centre data, each also validated by the desktop's own tools.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, installs it on this machine with apt, drives the
 # installed program under Xvfb, then purges the package and checks that none
 # of it is left. Changes the machine, so it needs root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "objectcount.h"
 
 #include "toolkit/form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waits for the program's menu window to appear, then closes it as its
 // close button would, which ends the program. Exits 0 once it was found and
 // closed, 1 if it did not appear in time. Usage: closemenu [SECONDS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installer: made, run silently under Wine, the installed program started
 # from where the Start-menu entry points until its menu window shows, then
 # uninstalled silently; nothing of it may be left in the prefix, files or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program of the build under Wine, as CTest's emulator.
 # Wine hands no variable whose name begins with QT_ to the program, so those
 # the caller set are set again inside Wine, by cmd, before the program starts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The portable zip: made, unpacked elsewhere and started under Wine with no
 # other folder to load DLLs from; every DLL it loads that is not Wine's own
 # must come from the unpacked folder. Needs WINEPREFIX and DISPLAY.
