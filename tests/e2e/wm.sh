@@ -305,7 +305,7 @@ window_titled() {
         ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one"
         ((${#ids[@]} == 1)) && break
         ((SECONDS < deadline)) ||
-            fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]"
+            fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]; the program $(alive && echo runs || echo ended), its output: $(tail -n 20 "$work/program.log" 2>/dev/null)"
         sleep 0.05
     done
     echo "${ids[0]}"
