@@ -22,19 +22,7 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
-MENU = "心理測驗"
-TEST_G = "選擇異性時的標準"
-MENU_AT = (159, 116, 426, 377)
-TEST_G_AT = (156, 157, 386, 237)
-OPTION_G = (60, 232)
-WAIT = 20  # seconds any single wait may take
-
-failures = []
-
-
-def fail(what):
-    print(f"FAIL: {what}", file=sys.stderr)
-    failures.append(what)
+from designed import MENU, MENU_AT, OPTION_G, TEST_G, TEST_G_AT, WAIT, fail, failures  # noqa: E402
 
 
 class Log:

@@ -96,3 +96,11 @@ wait_for_line() {
     # (its next line, the process's end or the bound), and holds nothing.
     grep -q -m 1 -E -- "$pattern" < <(timeout "$seconds" "${follow[@]}" 2>/dev/null)
 }
+
+# unmount_portal FOLDER: the document portal that a session's bus starts
+# mounts FOLDER, and its mount outlives the session's compositor until the
+# bus ends; a folder left mounted cannot be removed.
+unmount_portal() {
+    mountpoint -q "$1" 2>/dev/null || return 0
+    fusermount3 -u -z "$1" 2>/dev/null || umount -l "$1" || true
+}

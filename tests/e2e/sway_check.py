@@ -13,19 +13,7 @@ import subprocess
 import sys
 import time
 
-MENU = "心理測驗"
-MENU_SIZE = (426, 377)
-TEST_G = "選擇異性時的標準"
-TEST_G_SIZE = (386, 237)
-OPTION_G = (60, 232)
-WAIT = 20  # seconds any single wait may take
-
-failures = []
-
-
-def fail(what):
-    print(f"FAIL: {what}", file=sys.stderr)
-    failures.append(what)
+from designed import MENU, MENU_SIZE, OPTION_G, TEST_G, TEST_G_SIZE, WAIT, fail, failures  # noqa: E402
 
 
 def as_user(command):

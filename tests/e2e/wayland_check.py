@@ -14,6 +14,7 @@ import sys
 
 import atspi_check as at
 import atspi_ready
+from designed import MENU_SIZE
 from gi.repository import Atspi
 
 TESTS = [
@@ -28,7 +29,6 @@ TESTS = [
     ("I", "測驗你的性格"),
     ("J", "以動物測心理"),
 ]
-MENU_SIZE = (426, 377)
 # A picture must change by more than this many pixels when another window shows.
 MIN_CHANGED_PIXELS = 2000
 # A title bar and borders add no more than this many pixels to a window's size.

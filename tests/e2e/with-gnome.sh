@@ -23,10 +23,7 @@ shell= system=
 cleanup() {
     stop_child "$shell"
     stop_child "$system"
-    # The document portal's mount outlives the shell until the bus ends.
-    if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
-        fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" || true
-    fi
+    unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -23,10 +23,7 @@ work=$(mktemp -d)
 kwin=
 cleanup() {
     stop_child "$kwin"
-    # The document portal's mount outlives KWin until the bus ends.
-    if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
-        fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" || true
-    fi
+    unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
 trap cleanup EXIT
