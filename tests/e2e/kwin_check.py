@@ -22,7 +22,7 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
-from designed import MENU, MENU_AT, OPTION_G, TEST_G, TEST_G_AT, WAIT, fail, failures  # noqa: E402
+from windowcheck import MENU, MENU_AT, OPTION_G, TEST_G, TEST_G_AT, WAIT, fail, failures, stop  # noqa: E402
 
 
 class Log:
@@ -178,12 +178,7 @@ def through_xwayland(program, photograph, exact_place=True):
     except (subprocess.SubprocessError, TimeoutError, GLib.Error) as error:
         fail(str(error))
     finally:
-        started.terminate()
-        try:
-            started.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            started.kill()
-            started.wait()
+        stop(started)
         log.close()
 
 

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from designed import MENU, MENU_SIZE, OPTION_G, TEST_G, TEST_G_SIZE, WAIT, fail, failures  # noqa: E402
+from windowcheck import MENU, MENU_SIZE, OPTION_G, TEST_G, TEST_G_SIZE, WAIT, fail, failures, stop  # noqa: E402
 
 
 def as_user(command):
@@ -108,12 +108,7 @@ def run(program, platform, shell, picture, then=None):
         fail(str(error))
     finally:
         events.close()
-        started.terminate()
-        try:
-            started.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            started.kill()
-            started.wait()
+        stop(started)
         log.close()
 
 

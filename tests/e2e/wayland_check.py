@@ -14,7 +14,7 @@ import sys
 
 import atspi_check as at
 import atspi_ready
-from designed import MENU_SIZE
+from windowcheck import MENU_SIZE
 from gi.repository import Atspi
 
 TESTS = [
