@@ -5,6 +5,7 @@
 
 namespace shell {
 
+#ifndef Q_OS_WIN
 namespace {
 
 // Qt reads "-platform NAME" and "--platform NAME" before anything else.
@@ -18,6 +19,7 @@ bool asksForPlatform(const QByteArrayList &arguments)
 }
 
 } // namespace
+#endif
 
 QByteArray preferredPlatform(const Session &session)
 {
