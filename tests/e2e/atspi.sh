@@ -38,6 +38,7 @@ cleanup() {
     for p in $pid $clientpid $readerpid $launcher; do
         stop_child "$p"
     done
+    unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,6 +56,8 @@ else
 fi
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The portals the bus may start for the program keep their mounts in it.
+services_use "$XDG_RUNTIME_DIR"
 "$launcher_program" --launch-immediately >"$work/bus.log" 2>&1 &
 launcher=$!
 # Clients ask the session bus for the accessibility bus: the launcher must

@@ -97,6 +97,21 @@ wait_for_line() {
     grep -q -m 1 -E -- "$pattern" < <(timeout "$seconds" "${follow[@]}" 2>/dev/null)
 }
 
+# services_use RUNTIME [NAME=VALUE...]: the services the session bus starts
+# from now on (the desktop's portals among them) get RUNTIME as their
+# XDG_RUNTIME_DIR, and the other variables given, so that their folders and
+# mounts are the test's, not in the caller's home. The document portal
+# mounts RUNTIME/doc: unmount_portal takes it back at the end.
+services_use() {
+    local runtime=$1 entries="'XDG_RUNTIME_DIR': '$1'" pair
+    shift
+    for pair in "$@"; do
+        entries+=", '${pair%%=*}': '${pair#*=}'"
+    done
+    timeout 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.UpdateActivationEnvironment "{$entries}" >/dev/null
+}
+
 # unmount_portal FOLDER: the document portal that a session's bus starts
 # mounts FOLDER, and its mount outlives the session's compositor until the
 # bus ends; a folder left mounted cannot be removed.

@@ -43,10 +43,8 @@ export XDG_CACHE_HOME=$work/home/.cache
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # The services the bus starts for the shell (its portals among them) keep
 # their folders and mounts in the test's folders too, and end with the bus.
-timeout 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-    -m org.freedesktop.DBus.UpdateActivationEnvironment \
-    "{'HOME': '$HOME', 'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR', 'XDG_CONFIG_HOME': '$XDG_CONFIG_HOME', \
-      'XDG_DATA_HOME': '$XDG_DATA_HOME', 'XDG_CACHE_HOME': '$XDG_CACHE_HOME'}" >/dev/null
+services_use "$XDG_RUNTIME_DIR" HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" \
+    XDG_DATA_HOME="$XDG_DATA_HOME" XDG_CACHE_HOME="$XDG_CACHE_HOME"
 gnome-shell --headless --virtual-monitor 1280x1024 --wayland-display=gnome --unsafe-mode \
     </dev/null >"$work/shell.log" 2>&1 &
 shell=$!

@@ -34,9 +34,7 @@ cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 mkdir -m 700 "$work/runtime"
 # The services the bus starts for KWin (its portals among them) keep their
 # folders and mounts in the test's runtime folder, not in the caller's home.
-timeout 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-    -m org.freedesktop.DBus.UpdateActivationEnvironment \
-    "{'XDG_RUNTIME_DIR': '$work/runtime'}" >/dev/null
+services_use "$work/runtime"
 # KWin starts this once XWayland is up, with its displays in the environment.
 cat >"$work/ready.sh" <<READY
 #!/bin/sh

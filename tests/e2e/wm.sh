@@ -43,6 +43,10 @@ helpers=()
 config=$work/config
 mkdir -p "$config"
 export HOME=$config XDG_CONFIG_HOME=$config/.config XDG_CACHE_HOME=$config/.cache
+# The portals the test's own bus may start keep their mounts in the test's
+# runtime folder, which the program gets too.
+mkdir -p -m 700 "$work/runtime"
+services_use "$work/runtime"
 # A face with Chinese for the window manager's own titles and taskbar.
 readonly CJK_FONT="Noto Sans CJK TC"
 case $wm in
@@ -134,6 +138,7 @@ cleanup() {
     stop_child "$watch"
     local other
     for other in "${others[@]}"; do stop_child "$other"; done
+    unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
 
