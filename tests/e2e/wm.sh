@@ -300,6 +300,15 @@ press() {
     timeout "$WAIT" xdotool key --delay 30 "$@" || fail "could not type $*"
 }
 
+# Each window's id, class, process and place, for a failure's message.
+describe_windows() {
+    local id
+    for id in "$@"; do
+        printf '[%s %s pid %s at %s %s] ' "$id" "$(xprop -id "$id" WM_CLASS 2>&1 | sed 's/^[^=]*= //')" \
+            "$(xprop -id "$id" _NET_WM_PID 2>&1 | sed 's/^[^=]*= //')" "$(client_at "$id" 2>&1)" "$(size_of "$id" 2>&1)"
+    done
+}
+
 # Waits for the one visible window titled exactly $1; prints its id. A search
 # fails when a window goes while it is read (the menu as a test opens): it
 # is asked again.
@@ -307,7 +316,7 @@ window_titled() {
     local ids=() deadline=$((SECONDS + WAIT))
     while :; do
         read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>/dev/null | xargs)"
-        ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one"
+        ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one: $(describe_windows "${ids[@]}")"
         ((${#ids[@]} == 1)) && break
         ((SECONDS < deadline)) ||
             fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]; the program $(alive && echo runs || echo ended), its output: $(tail -n 20 "$work/program.log" 2>/dev/null)"
