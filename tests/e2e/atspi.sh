@@ -109,5 +109,11 @@ fi
 if ((status != 0)); then
     echo "The program said:" >&2
     grep -v '^\[ *[0-9.]*\] ' "$PSYTEST_PROGRAM_LOG" >&2 || true
+    # A message written in the middle of a Wayland trace line is left out
+    # above; the trace's end shows it, and what the program did last.
+    if grep -q '^\[ *[0-9.]*\] ' "$PSYTEST_PROGRAM_LOG"; then
+        echo "The end of its Wayland trace:" >&2
+        tail -n 20 "$PSYTEST_PROGRAM_LOG" >&2
+    fi
 fi
 exit "$status"
