@@ -311,11 +311,12 @@ describe_windows() {
 
 # Waits for the one visible window titled exactly $1; prints its id. A search
 # fails when a window goes while it is read (the menu as a test opens): it
-# is asked again.
+# is asked again. It walks the tree while the window manager reparents, so
+# a window moved under its frame meanwhile is listed twice: once is enough.
 window_titled() {
     local ids=() deadline=$((SECONDS + WAIT))
     while :; do
-        read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>/dev/null | xargs)"
+        read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>/dev/null | sort -u | xargs)"
         ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one: $(describe_windows "${ids[@]}")"
         ((${#ids[@]} == 1)) && break
         ((SECONDS < deadline)) ||
