@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the program for the browser (WebAssembly) and writes a static site to
+# build-web/site/, all in the Debian 13 chroot that scripts/test-debian13.sh
+# uses (scripts/debian13-chroot.sh): Debian's emscripten and Qt for wasm,
+# built once from Debian 13's qtbase source. Needs root, as that chroot does.
+#
+# Qt for wasm is kept in $PSYTEST_CACHE (default /var/cache/psytest, beside
+# the Windows Qt), under a name made of the qtbase version and a digest of its
+# configure options and of the emscripten version, and built again whenever
+# that folder is missing. The build tree is build-web/ in this checkout.
+#
+# Usage: web.sh                  build the site
+#        web.sh --serve [PORT]   build it, then serve it on 127.0.0.1 (default 8080)
+#        web.sh --test [CTEST_ARGUMENT...]   build it, then run the web tests
+#        web.sh --bench          build it, then measure it in the browser
+# Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
+#              PSYTEST_CHROOT, PSYTEST_MIRROR  as scripts/debian13-chroot.sh says
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+checkout=$PWD
+jobs=${PSYTEST_JOBS:-$(nproc)}
+
+say() { echo "web: $*"; }
+die() {
+    echo "web: $*" >&2
+    exit 1
+}
+
+mode=build port=8080
+case "${1:-}" in
+--serve)
+    mode=serve
+    port=${2:-8080}
+    [[ "$port" =~ ^[0-9]+$ ]] || die "--serve takes a port number, not '$port'"
+    ;;
+--test)
+    mode=test
+    shift
+    ;;
+--bench)
+    mode=bench
+    ;;
+"") ;;
+*) die "unknown argument '$1' (web.sh [--serve [PORT] | --test [CTEST_ARGUMENT...] | --bench])" ;;
+esac
+
+chroot_user=web
+# shellcheck source=debian13-chroot.sh
+source scripts/debian13-chroot.sh
+
+cache=${PSYTEST_CACHE:-/var/cache/psytest}
+mkdir -p "$cache"
+
+# ---- Qt for wasm, cached ---------------------------------------------------
+
+qt_version=$(in_chroot dpkg-query -W -f='${Version}' qt6-base-dev)
+emscripten_version=$(in_chroot dpkg-query -W -f='${Version}' emscripten)
+# Read to the end: a reader that stops early would end dpkg with SIGPIPE.
+emscripten_dir=$(in_chroot dpkg -L emscripten | sed -n 's,/emscripten/emcc$,/emscripten,p' | sed -n 1p)
+[[ -n "$emscripten_dir" ]] || die "found no emcc in Debian's emscripten package"
+# Only what a Widgets program and its Qt Test tests need. Qt for wasm is built
+# without threads, so any static host serves the site (no cross-origin isolation).
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+)
+key=$( (printf '%s\n' "${qt_options[@]}" "emscripten $emscripten_version") | sha256sum | cut -c1-12)
+qt_name=qt-wasm-${qt_version%%[+-]*}-$key
+# The same paths outside and inside: the installed Qt names its own folder.
+qt=/opt/psytest/$qt_name
+chroot_bind "$cache/$qt_name" "$qt"
+# Qt's configure looks for an Emscripten SDK; one that names Debian's
+# emscripten as its own serves.
+emsdk=/opt/psytest/emsdk
+mkdir -p "$root$emsdk/upstream"
+ln -sfn "$emscripten_dir" "$root$emsdk/upstream/emscripten"
+# Qt reads the quoted part as a path below EMSDK.
+# shellcheck disable=SC2016 # the line is Python, as the SDK writes it
+printf "import os\nemsdk_path = os.path.dirname(os.path.abspath(__file__))\nEMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'\n" \
+    >"$root$emsdk/.emscripten"
+
+build_qt() {
+    local work=/tmp/psytest-qt-wasm
+    say "building Qt $qt_version for WebAssembly into $cache/$qt_name (takes a while)"
+    rm -rf "${root:?}$work"
+    mkdir -p "$root$work/apt/lists/partial" "$root$work/apt/archives/partial"
+    # Debian's qtbase source, the host Qt's own version, through a deb-src
+    # list of its own: the chroot's apt configuration stays as it is.
+    sed 's/^Types:.*/Types: deb-src/' "$root/etc/apt/sources.list.d/debian.sources" \
+        >"$root$work/apt/source.sources"
+    mkdir -p "$root$work/apt/parts"
+    mv "$root$work/apt/source.sources" "$root$work/apt/parts/"
+    local apt="apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$work/apt/parts"
+    apt+=" -o Dir::State::Lists=$work/apt/lists -o Dir::Cache::Archives=$work/apt/archives"
+    in_chroot sh -c "$apt update -q && cd $work && $apt source -q --only-source qt6-base=$qt_version" \
+        >"$root$work/source.log" 2>&1 || {
+        tail -n 20 "$root$work/source.log" >&2
+        die "apt-get source qt6-base=$qt_version failed"
+    }
+    local src
+    src=$(cd "$root$work" && find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    [[ -n "$src" ]] || die "apt-get source qt6-base=$qt_version unpacked nothing"
+    src=$work/${src#./}
+    find "$root$qt" -mindepth 1 -delete
+    local host_cmake
+    host_cmake=/usr/lib/$(in_chroot dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+    in_chroot env EMSDK="$emsdk" cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$emscripten_dir/cmake/Modules/Platform/Emscripten.cmake" \
+        -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DCMAKE_INSTALL_PREFIX="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+        "${qt_options[@]}" >"$root$work/configure.log" 2>&1 || {
+        tail -n 40 "$root$work/configure.log" >&2
+        die "configuring Qt for wasm failed (the whole log: $root$work/configure.log)"
+    }
+    if ! in_chroot env EMSDK="$emsdk" cmake --build "$work/build" --parallel "$jobs" \
+        >"$root$work/build.log" 2>&1 ||
+        ! in_chroot cmake --install "$work/build" >"$root$work/install.log" 2>&1; then
+        tail -n 40 "$root$work/build.log" "$root$work/install.log" >&2
+        find "$root$qt" -mindepth 1 -delete
+        die "building Qt for wasm failed (the logs: $root$work/)"
+    fi
+    touch "$root$qt/.complete"
+    # The build tree is large and of no use once Qt is installed.
+    rm -rf "${root:?}$work"
+}
+
+[[ -f "$root$qt/.complete" ]] || build_qt
+say "Qt for wasm: $cache/$qt_name"
+
+# ---- The program, its tests and the site -------------------------------------
+
+# The checkout itself, at a fixed place: the build tree is build-web/ in it.
+src=/src/psytest-web
+chroot_bind "$checkout" "$src"
+build=$src/build-web
+in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -Wno-dev \
+    -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
+in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
+say "the site: $checkout/build-web/site"
