@@ -4,12 +4,8 @@
 // drawn at the device's resolution, a tap must choose, the digits of test G
 // must go in as an on-screen keyboard puts them, and the site must be one a
 // phone can add to its home screen and open again offline.
-'use strict';
-
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const lib = require('./lib.js');
+import path from 'node:path';
+import * as lib from './lib.mjs';
 
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const MENU = '心理測驗';

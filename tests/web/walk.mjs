@@ -4,18 +4,17 @@
 // moment and its client area compared, pixel for pixel, with the Linux
 // picture of the same Qt. Differences the browser is known to make are
 // listed in docs/web.md and held to their count here.
-// Usage: walk.js   (PSYTEST_SHOTS: this run's picture folder;
+// Usage: walk.mjs   (PSYTEST_SHOTS: this run's picture folder;
 // PSYTEST_LINUX_PICTURES: the Linux walk's)
-'use strict';
-
-const fs = require('node:fs');
-const path = require('node:path');
-const lib = require('./lib.js');
+import childProcess from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import * as lib from './lib.mjs';
 
 const shots = process.env.PSYTEST_SHOTS;
 const linux = process.env.PSYTEST_LINUX_PICTURES;
 if (!shots || !linux) {
-    console.error('walk.js needs PSYTEST_SHOTS and PSYTEST_LINUX_PICTURES');
+    console.error('walk.mjs needs PSYTEST_SHOTS and PSYTEST_LINUX_PICTURES');
     process.exit(2);
 }
 
@@ -25,8 +24,12 @@ const MIN_CHANGED_PIXELS = 2000;
 const ANSWER_COLOUR = '#C04000';
 const MIN_ANSWER_PIXELS = 500;
 // Pixels the browser draws differently from Linux, window by window, as
-// docs/web.md explains them; a window not named here must match exactly.
+// docs/web.md explains them: the edges of smoothed glyphs, one level of
+// 255 apart in a channel (Qt's generic blending in wasm, its SSE2 and AVX2
+// blending on x86 Linux). The count is held exactly, and no pixel may differ
+// by more than that level; a window not named here must match exactly.
 const KNOWN_DIFFERENCES = {};
+const ROUNDING = '0.5%';
 
 // xdotool's key names, as e2e.sh writes them, in puppeteer's.
 const KEYS = {Tab: 'Tab', space: 'Space', Return: 'Enter', Down: 'ArrowDown', End: 'End'};
@@ -51,7 +54,7 @@ function expectSize(shown, size, what) {
 }
 
 function answerPixels(file) {
-    const result = require('node:child_process').spawnSync('convert', [
+    const result = childProcess.spawnSync('convert', [
         file, '-alpha', 'off', '-fuzz', '25%', '-fill', 'black', '+opaque', ANSWER_COLOUR,
         '-fill', 'white', '-opaque', ANSWER_COLOUR, '-format', '%[fx:round(mean*w*h)]', 'info:',
     ], {encoding: 'utf8'});
@@ -237,6 +240,9 @@ function compareWithLinux() {
         const known = KNOWN_DIFFERENCES[window] || 0;
         if (pixels < 0) {
             wrong.push(`${window}: ${lib.identify(mine)} in the browser, ${lib.identify(theirs)} on Linux`);
+        } else if (lib.differingPixels(theirs, mine, 'null:', ROUNDING) > 0) {
+            const far = lib.differingPixels(theirs, mine, 'null:', ROUNDING);
+            wrong.push(`${window}: ${far} pixels differ from Linux by more than rounding (see ${diff})`);
         } else if (pixels !== known) {
             wrong.push(`${window}: ${pixels} pixels differ from Linux (known: ${known}; see ${diff})`);
         } else {

@@ -5,19 +5,17 @@
 // must say its name and introduction, and each result must be announced,
 // with the texts the Linux checks (tests/e2e/atspi_check.py, orca_check.py)
 // expect; they are read from those files, not copied.
-'use strict';
-
-const childProcess = require('node:child_process');
-const path = require('node:path');
-const lib = require('./lib.js');
+import childProcess from 'node:child_process';
+import path from 'node:path';
+import * as lib from './lib.mjs';
 
 const E2E = process.env.PSYTEST_E2E;
 if (!E2E) {
-    console.error('accessibility.js needs PSYTEST_E2E (the folder of the Linux checks)');
+    console.error('accessibility.mjs needs PSYTEST_E2E (the folder of the Linux checks)');
     process.exit(2);
 }
 const texts = JSON.parse(childProcess.execFileSync('python3', [
-    path.join(__dirname, 'texts.py'), path.join(E2E, 'atspi_check.py'), path.join(E2E, 'orca_check.py'),
+    new URL('texts.py', import.meta.url).pathname, path.join(E2E, 'atspi_check.py'), path.join(E2E, 'orca_check.py'),
 ], {encoding: 'utf8'}));
 const steps = new Map(texts.STEPS.map(([what, , phrases]) => [what, phrases]));
 const said = (what, ...indices) => indices.map((index) => steps.get(what)[index]);
@@ -61,8 +59,24 @@ async function control(cdp, role, name, where) {
 // Every control of the table, by its caption and role; no control unnamed.
 async function expectControls(cdp, table, where) {
     for (const [role, name] of table) await control(cdp, ROLES[role] || role, name, where);
-    const unnamed = (await tree(cdp)).filter((n) => NAMED_ROLES.includes(n.role) && !n.name.trim());
-    if (unnamed.length) lib.fail(`${where}: ${unnamed.map((n) => 'a ' + n.role).join(', ')} without a name`);
+    const unnamed = [];
+    for (const node of await tree(cdp)) {
+        if (NAMED_ROLES.includes(node.role) && !node.name.trim() && (await ofProgram(cdp, node)))
+            unnamed.push(node.role);
+    }
+    if (unnamed.length) lib.fail(`${where}: ${unnamed.map((role) => 'a ' + role).join(', ')} without a name`);
+}
+
+// Whether the node stands for one of the program's controls (Qt's own
+// elements around the windows are not).
+async function ofProgram(cdp, node) {
+    if (!node.backendId) return false;
+    const {object} = await cdp.send('DOM.resolveNode', {backendNodeId: node.backendId});
+    const {result} = await cdp.send('Runtime.callFunctionOn', {
+        objectId: object.objectId, returnByValue: true,
+        functionDeclaration: "function () { return Boolean(this.closest && this.closest('.qt-window-a11y-container')); }",
+    });
+    return result.value;
 }
 
 // As a screen reader activates an element: a click on it.
@@ -76,13 +90,18 @@ async function spoken(cdp) {
     const {nodes} = await cdp.send('Accessibility.getFullAXTree');
     const byId = new Map(nodes.map((node) => [node.nodeId, node]));
     const texts = [];
-    const collect = (node) => {
+    // Every live region of the page: Qt's beside its windows, and any the
+    // page has; each text once.
+    const seen = new Set();
+    const collectOnce = (node) => {
+        if (seen.has(node.nodeId)) return;
+        seen.add(node.nodeId);
         if (node.role && node.role.value === 'StaticText' && node.name) texts.push(node.name.value);
-        for (const child of node.childIds || []) if (byId.has(child)) collect(byId.get(child));
+        for (const child of node.childIds || []) if (byId.has(child)) collectOnce(byId.get(child));
     };
     for (const node of nodes) {
         const live = (node.properties || []).find((p) => p.name === 'live');
-        if (node.role && node.role.value === 'status' && live && live.value.value !== 'off') collect(node);
+        if (live && live.value.value !== 'off') collectOnce(node);
     }
     return texts.join(' ');
 }
@@ -110,7 +129,7 @@ lib.run(async ({site, browser, consoles}) => {
     // Qt builds its accessibility tree once its button is pressed; the page
     // must say where that button is.
     const enable = await control(cdp, 'button', ENABLE, 'the menu');
-    const told = (await tree(cdp)).filter((n) => n.name.includes(ENABLE) && n.backendId !== enable.backendId);
+    const told = (await tree(cdp)).filter((n) => n.name.includes(ENABLE) && n.name !== ENABLE);
     if (told.length === 0) lib.fail(`nothing on the page tells a screen reader's user of the button '${ENABLE}'`);
     lib.pass(`the page tells of '${ENABLE}': '${told[0].name}'`);
     await activate(cdp, enable);
@@ -146,8 +165,11 @@ lib.run(async ({site, browser, consoles}) => {
     await activate(cdp, await control(cdp, 'radio', 'G:', 'the menu'));
     await lib.expectOnly(page, texts.TEST_G);
     await expectSaid(cdp, 'test G opening', said('open test G', 0, 1));
-    const box = await control(cdp, 'textbox', said('open test G', 2)[0], 'test G');
-    await control(cdp, 'textbox', said('Tab to box 2', 0)[0], 'test G');
+    // Named as the Linux check (atspi_keyboard.py) finds them.
+    const box = await control(cdp, 'textbox', '第一組的喜愛順序', 'test G');
+    await control(cdp, 'textbox', '第二組的喜愛順序', 'test G');
+    await control(cdp, 'StaticText', said('open test G', 2)[0], 'test G');
+    await control(cdp, 'StaticText', said('Tab to box 2', 0)[0], 'test G');
     lib.pass('test G says its name and introduction, and has two named text boxes');
     const {object} = await cdp.send('DOM.resolveNode', {backendNodeId: box.backendId});
     await cdp.send('Runtime.callFunctionOn', {objectId: object.objectId, functionDeclaration: 'function () { this.focus(); }'});

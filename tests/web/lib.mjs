@@ -2,13 +2,11 @@
 // Shared by the tests in the browser: the site served on a port of its own,
 // Debian's chromium driven through the DevTools protocol, waits for events
 // under a ceiling, and pictures of a window's client area.
-'use strict';
-
-const childProcess = require('node:child_process');
-const fs = require('node:fs');
-const http = require('node:http');
-const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+import childProcess from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
 
 // Only a real fault reaches these.
 const WAIT = 20000;
@@ -178,8 +176,10 @@ async function picture(page, shown, file) {
 
 // Pixels that differ between two pictures of one size (ImageMagick's
 // compare, as tests/e2e compares them); -1 when their sizes differ.
-function differingPixels(a, b, diff = 'null:') {
-    const result = childProcess.spawnSync('compare', ['-metric', 'AE', a, b, diff], {encoding: 'utf8'});
+// With `fuzz` (ImageMagick's, e.g. '0.5%'), only pixels that differ by more.
+function differingPixels(a, b, diff = 'null:', fuzz = null) {
+    const options = fuzz ? ['-fuzz', fuzz] : [];
+    const result = childProcess.spawnSync('compare', [...options, '-metric', 'AE', a, b, diff], {encoding: 'utf8'});
     const text = (result.stderr || '').trim();
     if (/image widths or heights differ|size/i.test(text)) return -1;
     const count = Number(text.split(' ')[0]);
@@ -214,7 +214,7 @@ async function run(body) {
     process.exit(status);
 }
 
-module.exports = {
+export {
     WAIT, LOAD_WAIT, fail, pass, serve, siteFolder, launch, waitFor, recordConsole, windows, expectOnly,
     openProgram, picture, differingPixels, identify, run,
 };
