@@ -149,6 +149,15 @@ say "Qt for wasm: $cache/$qt_name"
 src=/src/psytest-web
 chroot_bind "$checkout" "$src"
 build=$src/build-web
+# A build tree configured with another Qt (its options or patches changed)
+# is configured afresh: CMake keeps the toolchain its first run included.
+qt_stamp=$checkout/build-web/.psytest-qt
+if [[ -f "$checkout/build-web/CMakeCache.txt" && "$(cat "$qt_stamp" 2>/dev/null)" != "$qt_name" ]]; then
+    say "build-web/ was configured for another Qt; configuring it afresh"
+    rm -rf "$checkout/build-web/CMakeCache.txt" "$checkout/build-web/CMakeFiles"
+fi
+mkdir -p "$checkout/build-web"
+echo "$qt_name" >"$qt_stamp"
 in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
