@@ -66,7 +66,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not os.path.isfile(path):
             self.send_error(404, "File not found")
             return None
-        kind = TYPES.get(os.path.splitext(path)[1], "application/octet-stream")
+        kind = TYPES.get(os.path.splitext(path)[1].lower(), "application/octet-stream")
         codings = accepted(self.headers.get("Accept-Encoding", ""))
         has_twin = False
         sent, coding = path, None
