@@ -61,10 +61,10 @@ class Server:
         connection.close()
         return response, body
 
-    def stop(self):
+    def stop(self, sig=signal.SIGTERM):
         self.process.stdout.close()
         if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
+            self.process.send_signal(sig)
             try:
                 return self.process.wait(STOP_CEILING)
             except subprocess.TimeoutExpired:
@@ -163,14 +163,25 @@ class ServeTest(unittest.TestCase):
 
 
 class StopTest(unittest.TestCase):
-    def test_sigterm_ends_it(self):
-        with tempfile.TemporaryDirectory() as folder:
-            with open(os.path.join(folder, "index.html"), "wb") as file:
-                file.write(SITE["index.html"])
-            server = Server(folder)
-            response, _ = server.get("/")
-            self.assertEqual(response.status, 200)
-            self.assertEqual(server.stop(), 0)
+    def test_signals_end_it(self):
+        # SIGINT as Ctrl-C sends it, also to a server whose shell ignored it.
+        cases = [
+            ("SIGTERM", signal.SIGTERM, signal.SIG_DFL),
+            ("SIGINT", signal.SIGINT, signal.SIG_DFL),
+            ("SIGINT, ignored on start", signal.SIGINT, signal.SIG_IGN),
+        ]
+        for name, sig, inherited in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "index.html"), "wb") as file:
+                    file.write(SITE["index.html"])
+                before = signal.signal(signal.SIGINT, inherited)
+                try:
+                    server = Server(folder)
+                finally:
+                    signal.signal(signal.SIGINT, before)
+                response, _ = server.get("/")
+                self.assertEqual(response.status, 200)
+                self.assertEqual(server.stop(sig), 0)
 
     def test_refuses_a_folder_without_a_page(self):
         with tempfile.TemporaryDirectory() as folder:

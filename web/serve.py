@@ -121,7 +121,9 @@ def main():
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     server.daemon_threads = True
-    # SIGTERM ends it as Ctrl-C does: the socket closed, exit status 0.
+    # Ctrl-C and SIGTERM end it, the socket closed, with exit status 0; also
+    # when started in the background, where a shell leaves SIGINT ignored.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print(f"serving {site} at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C ends)", flush=True)
     try:
