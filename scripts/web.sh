@@ -159,7 +159,8 @@ fi
 mkdir -p "$checkout/build-web"
 echo "$qt_name" >"$qt_stamp"
 in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
+    -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+    -DPSYTEST_QT_SOURCE="$qt_version"
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
 say "the site: $checkout/build-web/site"
 
@@ -169,4 +170,13 @@ if [[ "$mode" == test ]]; then
         --parallel "$jobs" "$@" || status=$?
     say "web tests: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
     exit "$status"
+fi
+
+if [[ $mode == serve ]]; then
+    # On this machine, not in the chroot: the site is plain files, and the
+    # chroot is left for others (unmounted, its lock given back).
+    unmount_all
+    trap - EXIT
+    exec 9>&-
+    exec python3 web/serve.py "$checkout/build-web/site" "$port"
 fi
