@@ -161,7 +161,7 @@ async function openProgram(browser, site, options = {}) {
     const page = await browser.newPage();
     if (options.viewport) await page.setViewport(options.viewport);
     const lines = recordConsole(page);
-    await page.goto(site.url + (process.env.PSYTEST_PAGE || ''), {waitUntil: 'load', timeout: LOAD_WAIT});
+    await page.goto(site.url, {waitUntil: 'load', timeout: LOAD_WAIT});
     return {page, lines};
 }
 
