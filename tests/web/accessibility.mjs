@@ -135,7 +135,8 @@ lib.run(async ({site, browser, consoles}) => {
     await activate(cdp, enable);
 
     await expectControls(cdp, texts.MENU_CONTROLS, 'the menu');
-    const links = (await tree(cdp)).filter((n) => n.role === 'link').map((n) => n.name);
+    const links = [];
+    for (const node of await tree(cdp)) if (node.role === 'link' && (await ofProgram(cdp, node))) links.push(node.name);
     if (links.length !== 2 || !links[0].startsWith('http') || !links[1].includes('@'))
         lib.fail(`the contact labels read as ${JSON.stringify(links)}`);
     lib.pass('the menu reads by its captions and roles, the contacts as links');

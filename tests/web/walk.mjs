@@ -151,7 +151,14 @@ async function walk(page, work) {
         const shown = await lib.windows(page);
         return shown.length === 2 && shown[0].title === '錯誤' && shown[1].title === TEST_G ? shown[0] : null;
     });
-    lib.pass('a sixth character in test G brings the message 錯誤');
+    await lib.waitFor('the message 錯誤 drawn', async () => {
+        const scratch = path.join(work, 'message.png');
+        const shown = (await lib.windows(page))[0];
+        await lib.picture(page, shown, scratch);
+        await lib.picture(page, shown, shot('Form8-message'));
+        return lib.differingPixels(scratch, shot('Form8-message')) === 0;
+    });
+    lib.pass('a sixth character in test G brings the message 錯誤 (Form8-message.png)');
     await keys(page, 'Return');
     form = await lib.expectOnly(page, TEST_G);
     lib.pass(`Return dismisses the message (${message.width}x${message.height}) and test G stays open`);
@@ -227,13 +234,16 @@ async function walk(page, work) {
 
 // Every picture of the Linux walk against the browser's of the same name.
 function compareWithLinux() {
-    const names = fs.readdirSync(linux).filter((name) => name.endsWith('.png') && !name.includes('-'));
+    const names = fs.readdirSync(linux).filter((name) => name.endsWith('.png') && !name.endsWith('-diff.png'));
     if (names.length === 0) lib.fail(`no Linux pictures in ${linux}`);
     const wrong = [];
     for (const name of names) {
         const mine = path.join(shots, name);
         const window = path.basename(name, '.png');
-        if (!fs.existsSync(mine)) continue;
+        if (!fs.existsSync(mine)) {
+            wrong.push(`${window}: the browser's walk took no such picture`);
+            continue;
+        }
         const theirs = path.join(linux, name);
         const diff = path.join(shots, window + '-diff.png');
         const pixels = lib.differingPixels(theirs, mine, diff);
