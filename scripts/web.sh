@@ -139,9 +139,19 @@ src=/src/psytest-web
 chroot_bind "$checkout" "$src"
 build=$src/build-web
 in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
+    -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+    -DPSYTEST_QT_SOURCE="$qt_version"
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
 say "the site: $checkout/build-web/site"
+
+if [[ $mode == serve ]]; then
+    # On this machine, not in the chroot: the site is plain files, and the
+    # chroot is left for others (unmounted, its lock given back).
+    unmount_all
+    trap - EXIT
+    exec 9>&-
+    exec python3 web/serve.py "$checkout/build-web/site" "$port"
+fi
 
 # Installs the packages of a folder of the build tree from its committed lock
 # (npm ci), again only when the lock changes.
@@ -149,8 +159,15 @@ npm_install() {
     local folder=$1
     cmp -s "$root$folder/package-lock.json" "$root$folder/node_modules/.psytest-lock" && return
     say "installing the packages of ${folder#"$build"/} (npm ci)"
-    in_chroot sh -c "cd $folder && npm ci --no-audit --no-fund --loglevel=error &&
-        cp package-lock.json node_modules/.psytest-lock"
+    # A certificate authority that Node is told to trust here (a proxy's, in
+    # NODE_EXTRA_CA_CERTS) is trusted by npm in the chroot too.
+    local trust=()
+    if [[ -f "${NODE_EXTRA_CA_CERTS:-}" ]]; then
+        cp "$NODE_EXTRA_CA_CERTS" "$root/tmp/psytest-extra-ca.crt"
+        trust=(NODE_EXTRA_CA_CERTS=/tmp/psytest-extra-ca.crt)
+    fi
+    in_chroot env ${trust[@]+"${trust[@]}"} sh -c "cd $folder &&
+        npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.psytest-lock"
 }
 
 # ---- Measured in the browser -------------------------------------------------
