@@ -3,10 +3,10 @@
 // load cost as JSON:
 //     node loads.mjs URL LOADS OUTPUT.json
 // URL is the site's page as a server gives it. A cold load is the first
-// visit of a fresh browser profile (its own HTTP cache, no service worker);
-// a warm one comes after a first visit, once the site's service worker (if
-// it has one) is active: with it, and with it bypassed (the HTTP cache
-// alone).
+// visit of a browser started on a fresh profile (an empty HTTP cache, no
+// service worker); a warm one comes after a first visit in one profile, once
+// the site's service worker (if it has one) is active: with it, and with it
+// bypassed (the HTTP cache alone).
 //
 // The menu's first frame is seen by the page's own frame clock: from the
 // first animation frame on, after each frame's callbacks (Qt draws a window
@@ -14,6 +14,8 @@
 // frame's time, from the navigation's start (performance.timeOrigin), is the
 // figure. No change to the program and no timer: the pixels a user sees.
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const [url, loadsText, output] = process.argv.slice(2);
@@ -195,21 +197,36 @@ const summary = (result) => ({
     wasm_end_ms: result.wasm?.end,
 });
 
-async function main() {
+// A browser of its own profile, on disk as a user's is: an in-memory profile's
+// HTTP cache keeps no file the size of the .wasm.
+async function withBrowser(use) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'psytest-bench-profile-'));
     const browser = await puppeteer.launch({
         executablePath: browserPath,
         headless: true,
         pipe: true,
+        userDataDir: profile,
         args: ['--no-sandbox', '--disable-background-timer-throttling',
             '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
     });
-    const results = { url, browser: await browser.version(), cold: [], warm: [], warm_http: [] };
     try {
-        // The first cold load is also the first visit whose bytes are counted:
-        // everything the page asks for until it is quiet, the worker's own
-        // fetches apart.
-        for (let index = 0; index < loads; ++index) {
-            const context = await browser.createBrowserContext();
+        return await use(browser);
+    } finally {
+        if (!(await bounded(browser.close().then(() => true), closeGraceMs, 'closing').catch(() => false)))
+            browser.process()?.kill('SIGKILL');
+        fs.rmSync(profile, { recursive: true, force: true });
+    }
+}
+
+async function main() {
+    const results = { url, cold: [], warm: [], warm_http: [] };
+    // The first cold load is also the first visit whose bytes are counted:
+    // everything the page asks for until it is quiet, the worker's own
+    // fetches apart.
+    for (let index = 0; index < loads; ++index) {
+        await withBrowser(async (browser) => {
+            results.browser = await browser.version();
+            const context = browser.defaultBrowserContext();
             const result = await load(context);
             results.cold.push(summary(result));
             if (index === 0) {
@@ -217,17 +234,19 @@ async function main() {
                     'the service worker');
                 await bounded(result.network.quiet(), loadCeilingMs, 'the first visit\'s requests');
                 results.first_visit = {
-                    requests: [...result.network.requests.values()],
+                    requests: [...result.network.requests.values()].filter((r) => !r.url.startsWith('data:')),
                     worker: worker ? worker.fetched : null,
                 };
             }
-            await context.close();
-        }
+        });
+    }
 
-        const context = await browser.createBrowserContext();
+    await withBrowser(async (browser) => {
+        const context = browser.defaultBrowserContext();
         const first = await load(context);
         const worker = await bounded(activeWorker(first.page, context), loadCeilingMs,
             'the service worker');
+        await bounded(first.network.quiet(), loadCeilingMs, 'the first visit\'s requests');
         results.warm_with = worker ? 'service worker' : 'HTTP cache';
         await first.page.close();
         for (const [series, bypassWorker] of [['warm', false], ['warm_http', true]]) {
@@ -237,18 +256,14 @@ async function main() {
                 const result = await load(context, { bypassWorker });
                 const entry = summary(result);
                 await bounded(result.network.quiet(), loadCeilingMs, 'a warm load\'s requests');
-                entry.bytes = [...result.network.requests.values()].reduce((sum, r) => sum + r.bytes, 0);
-                entry.from_worker = [...result.network.requests.values()]
-                    .filter((r) => r.fromServiceWorker).length;
+                const requests = [...result.network.requests.values()];
+                entry.bytes = requests.reduce((sum, r) => sum + r.bytes, 0);
+                entry.from_worker = requests.filter((r) => r.fromServiceWorker).length;
                 results[series].push(entry);
                 await result.page.close();
             }
         }
-        await context.close();
-    } finally {
-        if (!(await bounded(browser.close().then(() => true), closeGraceMs, 'closing').catch(() => false)))
-            browser.process()?.kill('SIGKILL');
-    }
+    });
     fs.writeFileSync(output, JSON.stringify(results, null, 1) + '\n');
     const median = (values) => {
         const sorted = [...values].sort((a, b) => a - b);
