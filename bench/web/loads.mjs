@@ -2,11 +2,10 @@
 // Loads the site in headless Chromium, cold and warm, and writes what each
 // load cost as JSON:
 //     node loads.mjs URL LOADS OUTPUT.json
-// URL is the site's page as a server gives it. A cold load is the first
-// visit of a browser started on a fresh profile (an empty HTTP cache, no
-// service worker); a warm one comes after a first visit in one profile, once
-// the site's service worker (if it has one) is active: with it, and with it
-// bypassed (the HTTP cache alone).
+// URL is the site's page as a server gives it. A cold load is a first visit
+// (an empty HTTP cache, no service worker); a warm one comes after a first
+// visit in the same profile, once the site's service worker (if it has one)
+// is active: with it, and with it bypassed (the HTTP cache alone).
 //
 // The menu's first frame is seen by the page's own frame clock: from the
 // first animation frame on, after each frame's callbacks (Qt draws a window
@@ -197,8 +196,7 @@ const summary = (result) => ({
     wasm_end_ms: result.wasm?.end,
 });
 
-// A browser of its own profile, on disk as a user's is: an in-memory profile's
-// HTTP cache keeps no file the size of the .wasm.
+// A browser on a fresh profile of its own, on disk.
 async function withBrowser(use) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'psytest-bench-profile-'));
     const browser = await puppeteer.launch({
@@ -220,33 +218,34 @@ async function withBrowser(use) {
 
 async function main() {
     const results = { url, cold: [], warm: [], warm_http: [] };
-    // The first cold load is also the first visit whose bytes are counted:
+    // Cold: the first visit of a browser that is already running, each in a
+    // context of its own (an empty cache, no service worker, no compiled code
+    // kept). The browser's own start is no part of it.
+    await withBrowser(async (browser) => {
+        results.browser = await browser.version();
+        for (let index = 0; index < loads; ++index) {
+            const context = await browser.createBrowserContext();
+            results.cold.push(summary(await load(context)));
+            await context.close();
+        }
+    });
+
+    // Warm: one profile on disk, as a user's is (an in-memory context's HTTP
+    // cache keeps no file the size of the .wasm, and its worker would fetch
+    // everything again). Its first visit is the one whose bytes are counted:
     // everything the page asks for until it is quiet, the worker's own
     // fetches apart.
-    for (let index = 0; index < loads; ++index) {
-        await withBrowser(async (browser) => {
-            results.browser = await browser.version();
-            const context = browser.defaultBrowserContext();
-            const result = await load(context);
-            results.cold.push(summary(result));
-            if (index === 0) {
-                const worker = await bounded(activeWorker(result.page, context), loadCeilingMs,
-                    'the service worker');
-                await bounded(result.network.quiet(), loadCeilingMs, 'the first visit\'s requests');
-                results.first_visit = {
-                    requests: [...result.network.requests.values()].filter((r) => !r.url.startsWith('data:')),
-                    worker: worker ? worker.fetched : null,
-                };
-            }
-        });
-    }
-
     await withBrowser(async (browser) => {
         const context = browser.defaultBrowserContext();
         const first = await load(context);
         const worker = await bounded(activeWorker(first.page, context), loadCeilingMs,
             'the service worker');
         await bounded(first.network.quiet(), loadCeilingMs, 'the first visit\'s requests');
+        results.first_visit = {
+            first_frame_ms: first.frame.ms,
+            requests: [...first.network.requests.values()].filter((r) => !r.url.startsWith('data:')),
+            worker: worker ? worker.fetched : null,
+        };
         results.warm_with = worker ? 'service worker' : 'HTTP cache';
         await first.page.close();
         for (const [series, bypassWorker] of [['warm', false], ['warm_http', true]]) {
