@@ -152,3 +152,50 @@ if [[ $mode == serve ]]; then
     exec 9>&-
     exec python3 web/serve.py "$checkout/build-web/site" "$port"
 fi
+
+# Installs the packages of a folder of the build tree from its committed lock
+# (npm ci), again only when the lock changes.
+npm_install() {
+    local folder=$1
+    cmp -s "$root$folder/package-lock.json" "$root$folder/node_modules/.psytest-lock" && return
+    say "installing the packages of ${folder#"$build"/} (npm ci)"
+    # A certificate authority that Node is told to trust here (a proxy's, in
+    # NODE_EXTRA_CA_CERTS) is trusted by npm in the chroot too.
+    local trust=()
+    if [[ -f "${NODE_EXTRA_CA_CERTS:-}" ]]; then
+        cp "$NODE_EXTRA_CA_CERTS" "$root/tmp/psytest-extra-ca.crt"
+        trust=(NODE_EXTRA_CA_CERTS=/tmp/psytest-extra-ca.crt)
+    fi
+    in_chroot env ${trust[@]+"${trust[@]}"} sh -c "cd $folder &&
+        npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.psytest-lock"
+}
+
+# ---- Measured in the browser -------------------------------------------------
+
+if [[ "$mode" == bench ]]; then
+    # The same program natively, with the chroot's Qt (the one Qt for wasm
+    # is built from), for the browser's switching to be set against.
+    native=$src/build-bench-native
+    in_chroot cmake -S "$src" -B "$native" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
+        -DPSYTEST_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
+    in_chroot cmake --build "$native" --parallel "$jobs" --target psytest_bench
+    npm_install "$build/bench/web"
+    runner=$build/tests/web/run.mjs
+    [[ -f "$root$runner" ]] || die "the in-process tests' runner $runner is missing"
+    npm_install "$build/tests/web"
+    # Kept in the build tree, so that the section can be written again
+    # (bench/report.py) from the same figures.
+    results=$build/bench/web/results
+    rm -rf "${root:?}$results"
+    mkdir -p "$root$results"
+    settings=()
+    for name in BENCH_CPUS BENCH_ROUNDS BENCH_TRIPS BENCH_LOADS; do
+        [[ -n "${!name:-}" ]] && settings+=("$name=${!name}")
+    done
+    in_chroot env ${settings[@]+"${settings[@]}"} XDG_RUNTIME_DIR="$results/runtime" \
+        bash -c "mkdir -m 700 $results/runtime && exec bash $src/bench/web/measure.sh \
+            $build $native $runner $results"
+    python3 bench/report.py "$checkout/build-web/bench/web/results" bench/findings-web.md \
+        docs/performance.md --section web --browser
+    say "wrote docs/performance.md (the figures: build-web/bench/web/results)"
+fi
