@@ -142,3 +142,19 @@ in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -
     -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
 say "the site: $checkout/build-web/site"
+
+# ---- The tests in the browser ------------------------------------------------
+
+if [[ "$mode" == test ]]; then
+    # The runner's puppeteer-core, installed into the build tree from the
+    # committed lock, again only when the lock changes.
+    runner=$build/tests/web
+    if ! cmp -s "$root$runner/package-lock.json" "$root$runner/node_modules/.psytest-lock"; then
+        say "installing the test runner's packages (npm ci)"
+        in_chroot sh -c "cd $runner && npm ci --no-audit --no-fund --loglevel=error &&
+            cp package-lock.json node_modules/.psytest-lock"
+    fi
+    status=0
+    in_chroot ctest --test-dir "$build" -L web -j "$jobs" --output-on-failure "$@" || status=$?
+    exit "$status"
+fi
