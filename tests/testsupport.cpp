@@ -80,6 +80,37 @@ bool waitForKeyboard(QWidget *window)
     return processEventsUntil(holds, deadline);
 }
 
+#ifdef PSYTEST_HAVE_QPA
+namespace {
+
+class ActivateWhenMade : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WinIdChange && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget->windowHandle() && !widget->isVisible())
+                reportActivated(widget->windowHandle());
+        }
+        return false;
+    }
+};
+
+} // namespace
+#endif
+
+std::unique_ptr<QObject> activateWindowsAsTheyAreMade()
+{
+#ifdef PSYTEST_HAVE_QPA
+    auto filter = std::make_unique<ActivateWhenMade>();
+    qApp->installEventFilter(filter.get());
+    return filter;
+#else
+    return nullptr;
+#endif
+}
+
 void Run::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -91,6 +91,11 @@ constexpr int KeyboardCeilingMs = 10000;
 // a window it maps.
 bool waitForKeyboard(QWidget *window);
 
+// While it lives, every window is reported active the moment its platform
+// window is made, before it shows, as the browser's platform does. Null
+// where Qt's platform layer is out of reach.
+std::unique_ptr<QObject> activateWindowsAsTheyAreMade();
+
 // Clicks a control in the middle of its rectangle, or at pos.
 void click(QWidget *widget, QPoint pos = {});
 

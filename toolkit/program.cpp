@@ -10,6 +10,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#ifdef Q_OS_WASM
+#include <emscripten.h>
+#endif
+
 namespace tk {
 
 void Services::messageBox(
@@ -25,6 +29,15 @@ void Services::messageBox(
 bool Services::openAddress(const QUrl &address)
 {
     return QDesktopServices::openUrl(address);
+}
+
+void exitApplication(int status)
+{
+#ifdef Q_OS_WASM
+    emscripten_force_exit(status);
+#else
+    QCoreApplication::exit(status);
+#endif
 }
 
 Program::Program(std::unique_ptr<Services> services, QObject *parent)
