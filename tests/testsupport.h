@@ -25,12 +25,15 @@ struct MessageRecord
 class FakeServices : public tk::Services
 {
 public:
-    void messageBox(
-        QWidget *owner, const QString &text, tk::MessageStyle style, const QString &title) override
+    // Answered at once, as by a user who presses 確定 straight away.
+    void messageBox(QWidget *owner, const QString &text, tk::MessageStyle style,
+        const QString &title, std::function<void()> dismissed) override
     {
         messages.append({text, style, title});
         if (showsMessages)
-            tk::Services::messageBox(owner, text, style, title);
+            tk::Services::messageBox(owner, text, style, title, std::move(dismissed));
+        else if (dismissed)
+            dismissed();
     }
     bool openAddress(const QUrl &address) override
     {

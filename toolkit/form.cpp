@@ -6,7 +6,6 @@
 #include "desktop.h"
 #include "program.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -247,6 +246,16 @@ void Form::tell(const QString &news)
     // too closely: the last of a quick series would go unheard.
     m_news = news;
     m_quiet->start();
+}
+
+void Form::showMessage(
+    const QString &text, MessageStyle style, const QString &title, std::function<void()> then)
+{
+    m_program.services().messageBox(m_widget.get(), text, style, title,
+        [handlers = QPointer<QObject>(m_handlers), then = std::move(then)] {
+            if (handlers && then)
+                then();
+        });
 }
 
 void Form::disconnectHandlers()

@@ -50,8 +50,11 @@ qtLoad({
     arguments: ${JSON.stringify(testArguments)},
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
+    // Qt Test's own word that the tests are over, with their status: the
+    // runtime itself stays, as Qt's timers keep it alive.
+    notifyTestFinished: (code) => window.psytestExit({ code, crashed: false }),
     qt: {
-        entryFunction: window[${JSON.stringify(name)}],
+        entryFunction: window[${JSON.stringify(name + '_entry')}],
         containerElements: [document.getElementById('screen')],
         environment: ${JSON.stringify(environment)},
         onExit: (exit) => window.psytestExit(exit),
@@ -66,6 +69,10 @@ function serve(request, response) {
     if (url.pathname === pageName) {
         response.writeHead(200, { 'Content-Type': types['.html'] });
         response.end(page);
+        return;
+    }
+    if (url.pathname === '/favicon.ico') {
+        response.writeHead(204).end();
         return;
     }
     const file = path.join(folder, path.normalize(decodeURIComponent(url.pathname)));
