@@ -151,8 +151,15 @@ if [[ "$mode" == test ]]; then
     runner=$build/tests/web
     if ! cmp -s "$root$runner/package-lock.json" "$root$runner/node_modules/.psytest-lock"; then
         say "installing the test runner's packages (npm ci)"
-        in_chroot sh -c "cd $runner && npm ci --no-audit --no-fund --loglevel=error &&
-            cp package-lock.json node_modules/.psytest-lock"
+        # npm in the chroot trusts what the host trusts (a proxy's authority, for one).
+        ca=/tmp/psytest-host-ca.crt
+        if [[ -f /etc/ssl/certs/ca-certificates.crt ]]; then
+            cp /etc/ssl/certs/ca-certificates.crt "$root$ca"
+        else
+            : >"$root$ca"
+        fi
+        in_chroot env NODE_EXTRA_CA_CERTS="$ca" sh -c "cd $runner &&
+            npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.psytest-lock"
     fi
     status=0
     in_chroot ctest --test-dir "$build" -L web -j "$jobs" --output-on-failure "$@" || status=$?
