@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
 
@@ -58,6 +59,18 @@ void reportActivated(QWindow *window)
 #endif
 
 } // namespace
+
+bool waitUntil(const std::function<bool()> &done, int ceilingMs)
+{
+    return processEventsUntil(done, QDeadlineTimer(ceilingMs));
+}
+
+void letTimePass(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 bool waitForKeyboard(QWidget *window)
 {

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -98,6 +100,14 @@ bool waitForKeyboard(QWidget *window);
 // window is made, before it shows, as the browser's platform does. Null
 // where Qt's platform layer is out of reach.
 std::unique_ptr<QObject> activateWindowsAsTheyAreMade();
+
+// Waits for events until done holds, as processEvents(WaitForMoreEvents)
+// waits, up to the ceiling; false if it never did. Unlike QTRY_VERIFY and
+// QTest::qWait, which spin, this gives a browser its turn: there the
+// program's timers run only then.
+bool waitUntil(const std::function<bool()> &done, int ceilingMs = KeyboardCeilingMs);
+// Lets the time pass the same way, whatever happens meanwhile.
+void letTimePass(std::chrono::milliseconds time);
 
 // Clicks a control in the middle of its rectangle, or at pos.
 void click(QWidget *widget, QPoint pos = {});
