@@ -11,6 +11,8 @@
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <sys/resource.h>
 #endif
@@ -30,6 +32,9 @@ long peakResidentKib()
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
         return 0;
     return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#elif defined(__EMSCRIPTEN__)
+    // A WebAssembly memory only grows: its size is its high-water mark.
+    return static_cast<long>(__builtin_wasm_memory_size(0) * 64);
 #else
     // VmHWM is the kernel's own high-water mark; getrusage where there is no /proc.
     QFile status(QStringLiteral("/proc/self/status"));
@@ -58,6 +63,17 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 }
 
 } // namespace
+
+void endRun()
+{
+#ifdef __EMSCRIPTEN__
+    // The browser's runtime outlives main's event loop: only an exit tells
+    // the page that the run is over.
+    emscripten_force_exit(0);
+#else
+    QCoreApplication::quit();
+#endif
+}
 
 bool setUp(const QStringList &arguments, Request &request)
 {
@@ -107,7 +123,7 @@ void quitAfterFirstPaint()
     watch->arm([] {
         std::printf("peak_rss_kib %ld\n", peakResidentKib());
         std::fflush(stdout);
-        QCoreApplication::quit();
+        endRun();
     });
 }
 
@@ -213,7 +229,7 @@ private:
         std::printf("cycles %lld\npeak_rss_end_kib %ld\n",
             static_cast<long long>(m_trips) * m_windows.size(), peakResidentKib());
         std::fflush(stdout);
-        QCoreApplication::quit();
+        endRun();
     }
 
     Switcher m_switcher;

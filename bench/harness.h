@@ -15,6 +15,9 @@ namespace bench {
 // Peak resident memory of this process so far, in KiB.
 long peakResidentKib();
 
+// Ends the run once its figures are printed.
+void endRun();
+
 // "startup": quit after the first window's first paint.
 // "switch N [WINDOW...]": N round trips from the menu to each test window
 // (or to those named) and back.

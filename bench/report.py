@@ -3,6 +3,7 @@
 """Writes docs/performance.md from the results that scripts/bench.sh gathered.
 
 Usage: report.py RESULTS_DIR FINDINGS_MD OUTPUT [--section NAME [--platform KEY=LABEL...]]
+       report.py RESULTS_DIR FINDINGS_MD OUTPUT --section NAME --browser
 
 Without --section it writes OUTPUT's main part and keeps the sections at its end.
 With it, the results are another system's (NAME, e.g. debian13): they replace that
@@ -16,6 +17,11 @@ RESULTS_DIR holds, per platform P (xcb, offscreen):
   P-cycles-floor.txt, P-cycles-psytest.txt   10 x TRIPS open-close cycles of test C
   P-every-psytest.txt   the program's TRIPS round trips to each of its test windows
 and machine.txt, "key: value" lines describing the machine.
+
+With --browser the results are the browser's (scripts/web.sh --bench, which
+bench/web/measure.sh gathers): loads.json from bench/web/loads.mjs, and
+native-switch-N.txt, browser-switch-N.txt, round N of menu <-> test C switches
+of the same program natively and in the browser.
 """
 
 import argparse
@@ -168,6 +174,145 @@ def section(results, machine, findings, name):
     return "\n".join(out).rstrip("\n")
 
 
+# What a first visit may transfer and how soon the menu must show, cold and warm.
+WEB_BOUNDS = {"bytes": 6e6, "cold_ms": 700, "warm_ms": 300}
+
+
+def met(value, bound):
+    return "met" if value < bound else "**not met**"
+
+
+def browser_switch(results, side):
+    return [figures(path)[1]["Form4"] for path in rounds(results, f"{side}-switch-*.txt")]
+
+
+def browser_section(results, machine, findings, name):
+    loads = json.loads((results / "loads.json").read_text())
+    out = [section_marker(name, "scripts/web.sh --bench")]
+    emit = out.append
+    emit("## Browser")
+    emit("")
+    emit(
+        f"Measured by `scripts/web.sh --bench` in headless {loads['browser']} in the Debian 13"
+        " chroot, against `build-web/site` as `web/serve.py` serves it on 127.0.0.1 (the .wasm and"
+        " .js as their brotli twins). A cold load is a fresh browser profile's first visit (its own"
+        " empty HTTP cache, no service worker); a warm one comes after a first visit in the same"
+        f" profile, served by the {loads['warm_with']}. The menu's first frame is the first animation"
+        " frame in which a window's canvas holds pixels, seen by the page's own frame loop"
+        " (`bench/web/loads.mjs`), timed from the navigation's start (`performance.timeOrigin`)."
+    )
+    emit("")
+    visit = loads["first_visit"]
+    total = sum(r["bytes"] for r in visit["requests"])
+    worker = sum(r["bytes"] for r in visit["worker"]) if visit["worker"] is not None else None
+    cold = [r["first_frame_ms"] for r in loads["cold"]]
+    warm = [r["first_frame_ms"] for r in loads["warm"]]
+    warm_http = [r["first_frame_ms"] for r in loads["warm_http"]]
+    emit("| Figure | Measured | Bound | |")
+    emit("|---|---:|---:|---|")
+    emit(
+        f"| First visit: bytes the page's requests transferred ({len(visit['requests'])} requests,"
+        f" compressed, headers included) | {total / 1e6:.2f} MB | under {WEB_BOUNDS['bytes'] / 1e6:.0f} MB"
+        f" | {met(total, WEB_BOUNDS['bytes'])} |"
+    )
+    if worker is not None:
+        emit(
+            f"| First visit: the service worker's own fetches as it fills its cache"
+            f" ({len(visit['worker'])} requests) | {worker / 1e3:.1f} kB | | |"
+        )
+    frame = statistics.median(cold)
+    emit(
+        f"| Menu's first frame, cold (median of {len(cold)} loads; {min(cold):.0f} to {max(cold):.0f})"
+        f" | {frame:.0f} ms | under {WEB_BOUNDS['cold_ms']} ms | {met(frame, WEB_BOUNDS['cold_ms'])} |"
+    )
+    frame = statistics.median(warm)
+    emit(
+        f"| Menu's first frame, warm, {loads['warm_with']} (median of {len(warm)} loads;"
+        f" {min(warm):.0f} to {max(warm):.0f}) | {frame:.0f} ms | under {WEB_BOUNDS['warm_ms']} ms"
+        f" | {met(frame, WEB_BOUNDS['warm_ms'])} |"
+    )
+    if warm_http:
+        frame = statistics.median(warm_http)
+        emit(
+            f"| Menu's first frame, warm, HTTP cache alone (the service worker bypassed; median of"
+            f" {len(warm_http)} loads; {min(warm_http):.0f} to {max(warm_http):.0f}) | {frame:.0f} ms | | |"
+        )
+    emit("")
+    emit("Where a cold load's time goes, medians of the cold loads in ms from the navigation's start:")
+    emit("")
+    emit("| Document arrived | DOMContentLoaded | .wasm asked for | .wasm arrived | Menu's first frame |")
+    emit("|---:|---:|---:|---:|---:|")
+    columns = ("document_ms", "dom_content_loaded_ms", "wasm_start_ms", "wasm_end_ms", "first_frame_ms")
+    cells = []
+    for column in columns:
+        values = [r[column] for r in loads["cold"] if r.get(column) is not None]
+        cells.append(f"{statistics.median(values):.0f}" if values else "-")
+    emit("| " + " | ".join(cells) + " |")
+    emit("")
+    emit("The first visit's requests (bytes as transferred):")
+    emit("")
+    emit("| Request | Status | Encoding | Bytes |")
+    emit("|---|---:|---|---:|")
+    for request in sorted(visit["requests"], key=lambda r: -r["bytes"]):
+        where = request["url"].split("/", 3)[-1] or "(the page)"
+        emit(f"| `{where}` | {request.get('status', '-')} | {request.get('encoding') or '-'} | {request['bytes']:,} |")
+    emit("")
+    browser, native = browser_switch(results, "browser"), browser_switch(results, "native")
+    emit(
+        "The switch menu → test C → menu of `psytest_bench switch TRIPS Form4` (bench/programmain.cpp), the"
+        " same program built for the browser (run by the in-process tests' runner, tests/web/run.mjs) and"
+        f" natively in the same chroot with the same Qt ({machine.get('qt', 'Qt unknown')},"
+        f" {machine.get('compiler', 'compiler unknown')}, offscreen platform), round after round in turn."
+        " Medians in µs; the ratio is the browser's over the native one's."
+    )
+    emit("")
+    emit("| Figure | browser (median) | native (median) | ratio | ratios of the rounds |")
+    emit("|---|---:|---:|---:|---|")
+    for field, label in (
+        ("switch_us", "Per switch"),
+        ("open_us", "Opening test C"),
+        ("back_us", "Back to the menu"),
+        ("handler_us", "The click's own part"),
+    ):
+        ours = [b[field] for b in browser]
+        theirs = [n[field] for n in native]
+        ratios = [b / n for b, n in zip(ours, theirs)]
+        emit(
+            f"| {label} ({len(ratios)} rounds of {machine['trips']} round trips) |"
+            f" {statistics.median(ours):.0f} µs | {statistics.median(theirs):.0f} µs"
+            f" | {statistics.median(ours) / statistics.median(theirs):.2f} | {spread(ratios)} |"
+        )
+    memory = [figures(p)[0] for p in rounds(results, "browser-switch-*.txt")]
+    emit("")
+    emit(
+        "The browser's memory, the size of the WebAssembly memory (it only grows): at the menu"
+        f" {statistics.median(int(m['peak_rss_menu_kib'][0]) for m in memory) / 1024:.1f} MiB, after the"
+        f" round trips {statistics.median(int(m['peak_rss_end_kib'][0]) for m in memory) / 1024:.1f} MiB."
+    )
+    emit("")
+    labels = {
+        "date": "Date",
+        "cpu": "CPU",
+        "cores": "Cores",
+        "memory": "Memory",
+        "os": "OS",
+        "kernel": "Kernel",
+        "browser": "Browser",
+        "node": "Node.js",
+        "emscripten": "Emscripten",
+        "qt": "Qt",
+        "compiler": "Compiler (native)",
+        "build": "Build",
+        "pinning": "Pinning",
+        "load": "Load",
+    }
+    for key, label in labels.items():
+        emit(f"- {label}: {machine.get(key, 'unknown')}")
+    emit("")
+    emit(findings)
+    return "\n".join(out).rstrip("\n")
+
+
 def main():
     arguments = argparse.ArgumentParser(description="Writes docs/performance.md.")
     arguments.add_argument("results", type=pathlib.Path)
@@ -175,6 +320,7 @@ def main():
     arguments.add_argument("output", type=pathlib.Path)
     arguments.add_argument("--section")
     arguments.add_argument("--platform", action="append", default=[])
+    arguments.add_argument("--browser", action="store_true")
     options = arguments.parse_args()
     if options.platform:
         PLATFORMS[:] = [tuple(p.split("=", 1)) for p in options.platform]
@@ -185,7 +331,8 @@ def main():
     )
     old_main, sections = split_sections(options.output.read_text() if options.output.exists() else "")
     if options.section:
-        sections[options.section] = section(results, machine, findings, options.section)
+        write_section = browser_section if options.browser else section
+        sections[options.section] = write_section(results, machine, findings, options.section)
         write(options.output, old_main, sections)
         return
     out = []

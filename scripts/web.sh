@@ -69,7 +69,10 @@ qt_options=(
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_testlib=ON -DFEATURE_widgets=ON
 )
-key=$( (printf '%s\n' "${qt_options[@]}" "emscripten $emscripten_version") | sha256sum | cut -c1-12)
+# Our changes to Qt's own sources, applied in this order.
+qt_patches=(scripts/qt-wasm-accessibility.patch)
+key=$( (printf '%s\n' "${qt_options[@]}" "emscripten $emscripten_version" && cat "${qt_patches[@]}") |
+    sha256sum | cut -c1-12)
 qt_name=qt-wasm-${qt_version%%[+-]*}-$key
 # The same paths outside and inside: the installed Qt names its own folder.
 qt=/opt/psytest/$qt_name
@@ -106,6 +109,14 @@ build_qt() {
     src=$(cd "$root$work" && find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
     [[ -n "$src" ]] || die "apt-get source qt6-base=$qt_version unpacked nothing"
     src=$work/${src#./}
+    local patch
+    for patch in "${qt_patches[@]}"; do
+        cp "$patch" "$root$work/change.patch"
+        in_chroot patch -d "$src" -p1 --forward --batch -i "$work/change.patch" >"$root$work/patch.log" 2>&1 || {
+            cat "$root$work/patch.log" >&2
+            die "$patch does not apply to qtbase $qt_version"
+        }
+    done
     find "$root$qt" -mindepth 1 -delete
     local host_cmake
     host_cmake=/usr/lib/$(in_chroot dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
@@ -138,30 +149,83 @@ say "Qt for wasm: $cache/$qt_name"
 src=/src/psytest-web
 chroot_bind "$checkout" "$src"
 build=$src/build-web
+# A build tree configured with another Qt (its options or patches changed)
+# is configured afresh: CMake keeps the toolchain its first run included.
+qt_stamp=$checkout/build-web/.psytest-qt
+if [[ -f "$checkout/build-web/CMakeCache.txt" && "$(cat "$qt_stamp" 2>/dev/null)" != "$qt_name" ]]; then
+    say "build-web/ was configured for another Qt; configuring it afresh"
+    rm -rf "$checkout/build-web/CMakeCache.txt" "$checkout/build-web/CMakeFiles"
+fi
+mkdir -p "$checkout/build-web"
+echo "$qt_name" >"$qt_stamp"
 in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
+    -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+    -DPSYTEST_QT_SOURCE="$qt_version"
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
 say "the site: $checkout/build-web/site"
 
-# ---- The tests in the browser ------------------------------------------------
+# Installs the packages of a folder of the build tree from its committed lock
+# (npm ci), again only when the lock changes.
+npm_install() {
+    local folder=$1
+    cmp -s "$root$folder/package-lock.json" "$root$folder/node_modules/.psytest-lock" && return
+    say "installing the packages of ${folder#"$build"/} (npm ci)"
+    # A certificate authority that Node is told to trust here (a proxy's, in
+    # NODE_EXTRA_CA_CERTS) is trusted by npm in the chroot too.
+    local trust=()
+    if [[ -f "${NODE_EXTRA_CA_CERTS:-}" ]]; then
+        cp "$NODE_EXTRA_CA_CERTS" "$root/tmp/psytest-extra-ca.crt"
+        trust=(NODE_EXTRA_CA_CERTS=/tmp/psytest-extra-ca.crt)
+    fi
+    in_chroot env ${trust[@]+"${trust[@]}"} sh -c "cd $folder &&
+        npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.psytest-lock"
+}
 
 if [[ "$mode" == test ]]; then
-    # The runner's puppeteer-core, installed into the build tree from the
-    # committed lock, again only when the lock changes.
-    runner=$build/tests/web
-    if ! cmp -s "$root$runner/package-lock.json" "$root$runner/node_modules/.psytest-lock"; then
-        say "installing the test runner's packages (npm ci)"
-        # npm in the chroot trusts what the host trusts (a proxy's authority, for one).
-        ca=/tmp/psytest-host-ca.crt
-        if [[ -f /etc/ssl/certs/ca-certificates.crt ]]; then
-            cp /etc/ssl/certs/ca-certificates.crt "$root$ca"
-        else
-            : >"$root$ca"
-        fi
-        in_chroot env NODE_EXTRA_CA_CERTS="$ca" sh -c "cd $runner &&
-            npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.psytest-lock"
-    fi
+    # Before CTest's own web_npm, which has no trust of the host's to pass on.
+    npm_install "$build/tests/web"
     status=0
-    in_chroot ctest --test-dir "$build" -L web -j "$jobs" --output-on-failure "$@" || status=$?
+    in_chroot env EMSDK="$emsdk" ctest --test-dir "$build" -L web --output-on-failure \
+        --parallel "$jobs" "$@" || status=$?
+    say "web tests: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
     exit "$status"
+fi
+
+if [[ $mode == serve ]]; then
+    # On this machine, not in the chroot: the site is plain files, and the
+    # chroot is left for others (unmounted, its lock given back).
+    unmount_all
+    trap - EXIT
+    exec 9>&-
+    exec python3 web/serve.py "$checkout/build-web/site" "$port"
+fi
+
+# ---- Measured in the browser -------------------------------------------------
+
+if [[ "$mode" == bench ]]; then
+    # The same program natively, with the chroot's Qt (the one Qt for wasm
+    # is built from), for the browser's switching to be set against.
+    native=$src/build-bench-native
+    in_chroot cmake -S "$src" -B "$native" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
+        -DPSYTEST_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
+    in_chroot cmake --build "$native" --parallel "$jobs" --target psytest_bench
+    npm_install "$build/bench/web"
+    runner=$build/tests/web/run.mjs
+    [[ -f "$root$runner" ]] || die "the in-process tests' runner $runner is missing"
+    npm_install "$build/tests/web"
+    # Kept in the build tree, so that the section can be written again
+    # (bench/report.py) from the same figures.
+    results=$build/bench/web/results
+    rm -rf "${root:?}$results"
+    mkdir -p "$root$results"
+    settings=()
+    for name in BENCH_CPUS BENCH_ROUNDS BENCH_TRIPS BENCH_LOADS; do
+        [[ -n "${!name:-}" ]] && settings+=("$name=${!name}")
+    done
+    in_chroot env ${settings[@]+"${settings[@]}"} XDG_RUNTIME_DIR="$results/runtime" \
+        bash -c "mkdir -m 700 $results/runtime && exec bash $src/bench/web/measure.sh \
+            $build $native $runner $results"
+    python3 bench/report.py "$checkout/build-web/bench/web/results" bench/findings-web.md \
+        docs/performance.md --section web --browser
+    say "wrote docs/performance.md (the figures: build-web/bench/web/results)"
 fi
