@@ -269,10 +269,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(Qt::WindowState, state);
         QFETCH(bool, held);
-#ifdef Q_OS_WASM
-        if (state == Qt::WindowMinimized)
+        if (state == Qt::WindowMinimized && QGuiApplication::platformName() == u"wasm")
             QSKIP("a browser minimises no window: Qt's platform there refuses the state");
-#endif
         Run run;
         if (window != MainMenu::Name)
             QVERIFY(run.openTest(window));
@@ -296,10 +294,7 @@ private slots:
         QVERIFY(widget->isVisible());
     }
 
-    void reopeningATestStartsAfresh_data()
-    {
-        addBuiltLetters();
-    }
+    void reopeningATestStartsAfresh_data() { addBuiltLetters(); }
     void reopeningATestStartsAfresh()
     {
         QFETCH(int, letter);
@@ -321,10 +316,7 @@ private slots:
 
     // What a test says of the user can be selected with the mouse and
     // copied, while the keyboard focus stays where it was.
-    void resultsCanBeSelectedAndCopied_data()
-    {
-        addBuiltLetters();
-    }
+    void resultsCanBeSelectedAndCopied_data() { addBuiltLetters(); }
     void resultsCanBeSelectedAndCopied()
     {
         QFETCH(int, letter);
