@@ -80,4 +80,6 @@ for ((round = 1; round <= rounds; round++)); do
         >"$results/browser-switch-$round.txt"
 done
 sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/native-switch-1.txt" >>"$results/machine.txt"
+# A shared machine's load moves during a run: both ends are recorded.
+sed -i "s|^load: .* at the start|& and $(cut -d ' ' -f 1-3 /proc/loadavg) at the end|" "$results/machine.txt"
 grep -h '^switch ' "$results/browser-switch-$rounds.txt"
