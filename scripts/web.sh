@@ -69,7 +69,10 @@ qt_options=(
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_testlib=ON -DFEATURE_widgets=ON
 )
-key=$( (printf '%s\n' "${qt_options[@]}" "emscripten $emscripten_version") | sha256sum | cut -c1-12)
+# Our changes to Qt's own sources, applied in this order.
+qt_patches=(scripts/qt-wasm-accessibility.patch)
+key=$( (printf '%s\n' "${qt_options[@]}" "emscripten $emscripten_version" && cat "${qt_patches[@]}") |
+    sha256sum | cut -c1-12)
 qt_name=qt-wasm-${qt_version%%[+-]*}-$key
 # The same paths outside and inside: the installed Qt names its own folder.
 qt=/opt/psytest/$qt_name
@@ -106,6 +109,14 @@ build_qt() {
     src=$(cd "$root$work" && find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
     [[ -n "$src" ]] || die "apt-get source qt6-base=$qt_version unpacked nothing"
     src=$work/${src#./}
+    local patch
+    for patch in "${qt_patches[@]}"; do
+        cp "$patch" "$root$work/change.patch"
+        in_chroot patch -d "$src" -p1 --forward --batch -i "$work/change.patch" >"$root$work/patch.log" 2>&1 || {
+            cat "$root$work/patch.log" >&2
+            die "$patch does not apply to qtbase $qt_version"
+        }
+    done
     find "$root$qt" -mindepth 1 -delete
     local host_cmake
     host_cmake=/usr/lib/$(in_chroot dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
@@ -138,11 +149,28 @@ say "Qt for wasm: $cache/$qt_name"
 src=/src/psytest-web
 chroot_bind "$checkout" "$src"
 build=$src/build-web
+# A build tree configured with another Qt (its options or patches changed)
+# is configured afresh: CMake keeps the toolchain its first run included.
+qt_stamp=$checkout/build-web/.psytest-qt
+if [[ -f "$checkout/build-web/CMakeCache.txt" && "$(cat "$qt_stamp" 2>/dev/null)" != "$qt_name" ]]; then
+    say "build-web/ was configured for another Qt; configuring it afresh"
+    rm -rf "$checkout/build-web/CMakeCache.txt" "$checkout/build-web/CMakeFiles"
+fi
+mkdir -p "$checkout/build-web"
+echo "$qt_name" >"$qt_stamp"
 in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
     -DPSYTEST_QT_SOURCE="$qt_version"
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
 say "the site: $checkout/build-web/site"
+
+if [[ "$mode" == test ]]; then
+    status=0
+    in_chroot env EMSDK="$emsdk" ctest --test-dir "$build" -L web --output-on-failure \
+        --parallel "$jobs" "$@" || status=$?
+    say "web tests: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
+    exit "$status"
+fi
 
 if [[ $mode == serve ]]; then
     # On this machine, not in the chroot: the site is plain files, and the

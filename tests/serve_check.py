@@ -136,6 +136,18 @@ class ServeTest(unittest.TestCase):
         self.assertIsNone(response.getheader("Content-Encoding"))
         self.assertIsNone(response.getheader("Vary"))
 
+    def test_stale_twin_left_alone(self):
+        page = os.path.join(self.folder.name, "stale.js")
+        with open(page, "wb") as file:
+            file.write(b"// changed after its twins\n")
+        with open(page + ".gz", "wb") as file:
+            file.write(gzip.compress(b"// as it was\n"))
+        then = os.stat(page).st_mtime_ns - 10**9
+        os.utime(page + ".gz", ns=(then, then))
+        response, body = self.server.get("/stale.js", {"Accept-Encoding": "gzip"})
+        self.assertIsNone(response.getheader("Content-Encoding"))
+        self.assertEqual(body, b"// changed after its twins\n")
+
     def test_not_modified(self):
         for accept in ("br", "gzip", ""):
             with self.subTest(accept=accept):

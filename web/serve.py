@@ -74,8 +74,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         codings = accepted(self.headers.get("Accept-Encoding", ""))
         has_twin = False
         sent, coding = path, None
+        original = os.stat(path).st_mtime_ns
         for name, suffix in ENCODINGS:
-            if os.path.isfile(path + suffix):
+            # A twin older than its file is left alone: the file was changed after it.
+            if os.path.isfile(path + suffix) and os.stat(path + suffix).st_mtime_ns >= original:
                 has_twin = True
                 if coding is None and name in codings:
                     sent, coding = path + suffix, name

@@ -3,11 +3,13 @@
 // the windows to a narrow screen and leaves for ended.html when the run ends.
 "use strict";
 
-// Where the windows stand on the desktop, in the program's pixels: from the
-// left border of the leftmost window (test F's, at x 146) to the right border
-// of the rightmost (test F's again, 448 px wide). A narrower screen shows
-// this strip scaled to its width, the windows still at their designed places.
-const windowsSpan = { left: 140, right: 600 };
+// Where the windows stand on the desktop, in the program's pixels, frames
+// and title bars included: from the leftmost (test F at x 146) to the
+// rightmost (test F again, 448 px wide), from the highest (test H's title bar
+// above y 113) to the lowest (tests F and H, down to y 497). A smaller screen
+// shows this part of the desktop scaled to fit, the windows still at their
+// designed places.
+const windowsSpan = { left: 140, right: 600, top: 85, bottom: 503 };
 
 const screenElement = document.getElementById("screen");
 const loading = document.getElementById("loading");
@@ -19,17 +21,28 @@ function show(html) {
     message.hidden = false;
 }
 
+function viewport() {
+    return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+}
+
 // Qt draws at the screen's device pixel ratio times this factor, so a phone's
 // windows come out at its own resolution, not as a scaled picture.
-const width = document.documentElement.clientWidth;
-const scale = Math.min(1, width / (windowsSpan.right - windowsSpan.left));
+const scale = (() => {
+    const { width, height } = viewport();
+    return Math.min(1, width / (windowsSpan.right - windowsSpan.left),
+        height / (windowsSpan.bottom - windowsSpan.top));
+})();
 
-// The empty desktop left of the windows is moved off the page as far as needed.
+// The empty desktop left of and above the windows is moved off the page as
+// far as needed.
 function place() {
-    const viewport = document.documentElement.clientWidth;
-    const pan = Math.max(0, Math.min(windowsSpan.left, windowsSpan.right - viewport / scale));
-    screenElement.style.left = `${-pan * scale}px`;
-    screenElement.style.width = `${viewport + pan * scale}px`;
+    const { width, height } = viewport();
+    const panX = Math.max(0, Math.min(windowsSpan.left, windowsSpan.right - width / scale));
+    const panY = Math.max(0, Math.min(windowsSpan.top, windowsSpan.bottom - height / scale));
+    screenElement.style.left = `${-panX * scale}px`;
+    screenElement.style.top = `${-panY * scale}px`;
+    screenElement.style.width = `${width + panX * scale}px`;
+    screenElement.style.height = `${height + panY * scale}px`;
 }
 place();
 window.addEventListener("resize", place);

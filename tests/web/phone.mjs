@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// The program on a phone: Chromium's emulation of a 390x844 CSS pixel screen
+// at device pixel ratio 3, with touch. The whole window must be in view and
+// drawn at the device's resolution, a tap must choose, the digits of test G
+// must go in as an on-screen keyboard puts them, and the site must be one a
+// phone can add to its home screen and open again offline.
+import path from 'node:path';
+import * as lib from './lib.mjs';
+
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const MENU = '心理測驗';
+const TEST_C = '你常把苦水倒往何處?';
+const TEST_G = '選擇異性時的標準';
+const CRITERIA_32154 = '你選擇異性的標準為:內涵 容貌 性 身材 緣份';
+// The menu's designed client width, in the pixels its design counts.
+const MENU_WIDTH = 426;
+const shots = process.env.PSYTEST_SHOTS;
+
+// The window's whole frame (title bar included) on the page.
+async function frame(page, id) {
+    return page.evaluate((id) => {
+        for (const element of document.querySelectorAll('*')) {
+            const found = element.shadowRoot && element.shadowRoot.getElementById(id);
+            if (found) {
+                const box = found.getBoundingClientRect();
+                return {left: box.left, top: box.top, right: box.right, bottom: box.bottom};
+            }
+        }
+        return document.getElementById(id) ? document.getElementById(id).getBoundingClientRect().toJSON() : null;
+    }, id);
+}
+
+async function expectInView(page, shown, what) {
+    const box = await frame(page, shown.id);
+    if (!box) lib.fail(`${what}: no frame for window ${shown.id}`);
+    const out = box.left < 0 || box.top < 0 || box.right > PHONE.width + 0.5 || box.bottom > PHONE.height + 0.5;
+    if (out) lib.fail(`${what} reaches outside the ${PHONE.width}x${PHONE.height} screen: ${JSON.stringify(box)}`);
+    // A canvas whose backing store has fewer pixels than the screen shows
+    // it on is a bitmap blown up, blurred.
+    const needed = shown.width * PHONE.deviceScaleFactor;
+    if (shown.backingWidth < needed - 1)
+        lib.fail(`${what} is drawn ${shown.backingWidth} pixels wide for ${needed.toFixed(1)} device pixels: blurred`);
+    lib.pass(`${what} is in view (${Math.round(box.right - box.left)}x${Math.round(box.bottom - box.top)} ` +
+        `CSS px) and drawn at ${(shown.backingWidth / shown.width).toFixed(2)} pixels per CSS pixel`);
+}
+
+// A point of the window's design, where the page shows it.
+function at(shown, designWidth, x, y) {
+    const scale = shown.width / designWidth;
+    return {x: shown.x + x * scale, y: shown.y + y * scale};
+}
+
+async function tap(page, point) {
+    await page.touchscreen.tap(point.x, point.y);
+}
+
+// The texts the window shows, as its accessibility tree has them.
+async function shownTexts(cdp) {
+    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+    return nodes.filter((n) => n.role && n.role.value === 'StaticText' && n.name).map((n) => n.name.value);
+}
+
+async function pressEnableScreenReader(page) {
+    await page.evaluate(() => {
+        for (const element of document.querySelectorAll('*')) {
+            const root = element.shadowRoot;
+            if (!root) continue;
+            for (const button of root.querySelectorAll('button'))
+                if (button.textContent === 'Enable Screen Reader') button.click();
+        }
+    });
+}
+
+lib.run(async ({site, browser, consoles}) => {
+    const {page, lines} = await lib.openProgram(browser, site, {viewport: PHONE});
+    consoles.push(lines);
+    const cdp = await page.createCDPSession();
+
+    let menu = await lib.expectOnly(page, MENU);
+    await expectInView(page, menu, 'the menu');
+    if (shots) await page.screenshot({path: path.join(shots, 'menu.png')});
+
+    // A tap on option C opens test C.
+    await tap(page, at(menu, MENU_WIDTH, 60, 136));
+    let form = await lib.expectOnly(page, TEST_C);
+    await expectInView(page, form, 'test C');
+    if (shots) await page.screenshot({path: path.join(shots, 'Form4.png')});
+    lib.pass('a tap on option C opens test C');
+    await tap(page, at(form, 401, 192, 276));
+    menu = await lib.expectOnly(page, MENU);
+    lib.pass('a tap on End test brings the menu back');
+
+    // Test G: a tap on option G, then the digits as an on-screen keyboard
+    // sends them, into the element the page's text input goes to.
+    await tap(page, at(menu, MENU_WIDTH, 60, 136 + 4 * 24));
+    form = await lib.expectOnly(page, TEST_G);
+    await expectInView(page, form, 'test G');
+    await pressEnableScreenReader(page);
+    for (const digit of '32154') await cdp.send('Input.insertText', {text: digit});
+    await lib.waitFor(`the sentence '${CRITERIA_32154}'`, async () =>
+        (await shownTexts(cdp)).includes(CRITERIA_32154));
+    if (shots) await page.screenshot({path: path.join(shots, 'Form8.png')});
+    lib.pass('32154 typed as an on-screen keyboard types gives the Linux sentence');
+
+    // The manifest a phone reads to add the page to its home screen.
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        if (!link) return {error: 'the page names no manifest'};
+        const response = await fetch(link.href);
+        if (!response.ok) return {error: `${link.href}: ${response.status}`};
+        const data = await response.json();
+        const icons = [];
+        for (const icon of data.icons || []) {
+            const image = await fetch(new URL(icon.src, link.href));
+            icons.push({src: icon.src, ok: image.ok, type: image.headers.get('Content-Type')});
+        }
+        return {type: response.headers.get('Content-Type'), name: data.name, icons};
+    });
+    if (manifest.error) lib.fail(manifest.error);
+    const icon = manifest.icons.find((i) => i.ok && /^image\//.test(i.type || ''));
+    if (!icon) lib.fail(`the manifest names no icon that is served as an image: ${JSON.stringify(manifest.icons)}`);
+    lib.pass(`the manifest (${manifest.type}) names '${manifest.name}' and the icon ${icon.src}`);
+
+    // Offline after a first visit: the service worker serves the site.
+    await lib.waitFor('a service worker ready', () =>
+        page.evaluate(() => 'serviceWorker' in navigator && navigator.serviceWorker.ready.then(() => true)), lib.LOAD_WAIT);
+    if (!(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)))) {
+        await page.reload({waitUntil: 'load'});
+        await lib.expectOnly(page, MENU);
+    }
+    await page.setOfflineMode(true);
+    await page.reload({waitUntil: 'load', timeout: lib.LOAD_WAIT});
+    await lib.expectOnly(page, MENU, 'the menu offline');
+    lib.pass('offline, a reload shows the menu again');
+});
