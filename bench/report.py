@@ -195,9 +195,10 @@ def browser_section(results, machine, findings, name):
     emit(
         f"Measured by `scripts/web.sh --bench` in headless {loads['browser']} in the Debian 13"
         " chroot, against `build-web/site` as `web/serve.py` serves it on 127.0.0.1 (the .wasm and"
-        " .js as their brotli twins). A cold load is a fresh browser profile's first visit (its own"
-        " empty HTTP cache, no service worker); a warm one comes after a first visit in the same"
-        f" profile, served by the {loads['warm_with']}. The menu's first frame is the first animation"
+        " .js as their brotli twins). A cold load is a first visit in a fresh context of a running"
+        " browser (an empty HTTP cache, no service worker, no compiled code kept); a warm one comes"
+        " after a first visit in the same profile on disk, served by the"
+        f" {loads['warm_with']}. The menu's first frame is the first animation"
         " frame in which a window's canvas holds pixels, seen by the page's own frame loop"
         " (`bench/web/loads.mjs`), timed from the navigation's start (`performance.timeOrigin`)."
     )
@@ -219,6 +220,10 @@ def browser_section(results, machine, findings, name):
         emit(
             f"| First visit: the service worker's own fetches as it fills its cache"
             f" ({len(visit['worker'])} requests) | {worker / 1e3:.1f} kB | | |"
+        )
+        emit(
+            f"| First visit, both together | {(total + worker) / 1e6:.2f} MB"
+            f" | under {WEB_BOUNDS['bytes'] / 1e6:.0f} MB | {met(total + worker, WEB_BOUNDS['bytes'])} |"
         )
     frame = statistics.median(cold)
     emit(

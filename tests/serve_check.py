@@ -167,6 +167,23 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(plain.status, 200)
         self.assertEqual(body, SITE["psytest.wasm.gz"])
 
+    def test_answers_in_http_1_1(self):
+        # Chromium revalidates with an ETag only from a 1.1 answer; from a 1.0
+        # one it downloads the file again. One connection carries several
+        # answers, a 304 among them.
+        connection = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=START_CEILING)
+        try:
+            connection.request("GET", "/start.js")
+            first = connection.getresponse()
+            first.read()
+            self.assertEqual(first.version, 11)
+            connection.request("GET", "/start.js", headers={"If-None-Match": first.getheader("ETag")})
+            again = connection.getresponse()
+            self.assertEqual(again.read(), b"")
+            self.assertEqual(again.status, 304)
+        finally:
+            connection.close()
+
     def test_missing(self):
         for path in ("/nothing.js", "/sub/", "/../serve_check.py"):
             with self.subTest(path=path):

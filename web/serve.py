@@ -52,6 +52,10 @@ def accepted(header):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Chromium sends If-None-Match only for an ETag that came in an HTTP/1.1
+    # answer: under 1.0 every revalidation was a whole new download.
+    protocol_version = "HTTP/1.1"
+
     def end_headers(self):
         # The service worker sees a new build at once; the rest it caches itself.
         self.send_header("Cache-Control", "no-cache")

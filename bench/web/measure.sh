@@ -10,8 +10,10 @@
 #   NATIVE_BUILD  the native Release build tree of bench/
 #   RUNNER        the in-process test runner (tests/web/run.mjs in BUILD)
 #   RESULTS       the folder the figures go to
-# Environment: BENCH_CPUS  two CPUs, "native,second" (default: the last two); the
-#                          native side runs on the first, the browser on both
+# Environment: BENCH_CPUS  two CPUs, "native,second" (default: the last two): in
+#                          the switching, the native side runs on the first and
+#                          the browser on both; the loads are not pinned, the
+#                          browser has every CPU as a user's has
 #              BENCH_ROUNDS  rounds of switching of each side in turn (default 8)
 #              BENCH_TRIPS   round trips per round (default 200)
 #              BENCH_LOADS   cold loads and warm loads each (default 20)
@@ -42,7 +44,7 @@ browser_cpus=$native_cpu,$second_cpu
     echo "node: $(node --version)"
     echo "emscripten: $(dpkg-query -W -f='${Version}' emscripten)"
     echo "build: Release, the browser's in $build, the native one in $native"
-    echo "pinning: native on CPU $native_cpu, the browser on CPUs $browser_cpus (taskset)"
+    echo "pinning: switching native on CPU $native_cpu, in the browser on CPUs $browser_cpus (taskset); loads not pinned"
     echo "load: $(cut -d ' ' -f 1-3 /proc/loadavg) (1, 5, 15 min) at the start, other work included"
     echo "trips: $trips"
     echo "loads: $loads"
@@ -63,7 +65,7 @@ wait_for_line "$results/serve.log" "$address" 30 "$server" || {
 }
 url=$(grep -o -m 1 -E "$address" "$results/serve.log")/
 echo "bench: $loads cold and $loads warm loads of $url"
-taskset -c "$browser_cpus" node "$build/bench/web/loads.mjs" "$url" "$loads" "$results/loads.json" |
+node "$build/bench/web/loads.mjs" "$url" "$loads" "$results/loads.json" |
     tee "$results/loads.txt"
 stop_child "$server"
 trap - EXIT
@@ -78,4 +80,6 @@ for ((round = 1; round <= rounds; round++)); do
         >"$results/browser-switch-$round.txt"
 done
 sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/native-switch-1.txt" >>"$results/machine.txt"
+# A shared machine's load moves during a run: both ends are recorded.
+sed -i "s|^load: .* at the start|& and $(cut -d ' ' -f 1-3 /proc/loadavg) at the end|" "$results/machine.txt"
 grep -h '^switch ' "$results/browser-switch-$rounds.txt"
