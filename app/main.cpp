@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     tk::Program program;
     app::registerWindows(program);
     QObject::connect(
-        &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        &program, &tk::Program::ended, &app, [] { tk::exitApplication(0); }, Qt::QueuedConnection);
     program.start(shell::MainMenu::Name);
     return app.exec();
 }

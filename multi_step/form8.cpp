@@ -126,17 +126,22 @@ void OrderingTest::updateCriteria(const OrderingBox &box)
     // units, so this much of the text tells one longer than five apart and
     // holds its first five whole, however long it is.
     QList<uint> characters = QStringView(text).left(2 * (MaxCharacters + 1)).toUcs4();
-    if (characters.size() > MaxCharacters) {
-        // The text stays as typed; only its first five characters are read.
-        program().services().messageBox(
-            widget(), TooLong.toString(), tk::MessageStyle::Critical, ErrorTitle.toString());
+    const bool tooLong = characters.size() > MaxCharacters;
+    // The text stays as typed; only its first five characters are read.
+    if (tooLong)
         characters.resize(MaxCharacters);
-    }
     QString sentence = CriteriaPrefix.toString();
     for (const uint character : std::as_const(characters))
         sentence += box.words[wordSlot(character)];
-    widgetOf(box.criteria)->setCaption(sentence);
-    tell(sentence);
+    const auto show = [this, &box, sentence] {
+        widgetOf(box.criteria)->setCaption(sentence);
+        tell(sentence);
+    };
+    // The box first, the sentence once it is dismissed.
+    if (tooLong)
+        showMessage(TooLong.toString(), tk::MessageStyle::Critical, ErrorTitle.toString(), show);
+    else
+        show();
 }
 
 } // namespace multi_step

@@ -164,23 +164,6 @@ in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
 say "the site: $checkout/build-web/site"
 
-if [[ "$mode" == test ]]; then
-    status=0
-    in_chroot env EMSDK="$emsdk" ctest --test-dir "$build" -L web --output-on-failure \
-        --parallel "$jobs" "$@" || status=$?
-    say "web tests: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
-    exit "$status"
-fi
-
-if [[ $mode == serve ]]; then
-    # On this machine, not in the chroot: the site is plain files, and the
-    # chroot is left for others (unmounted, its lock given back).
-    unmount_all
-    trap - EXIT
-    exec 9>&-
-    exec python3 web/serve.py "$checkout/build-web/site" "$port"
-fi
-
 # Installs the packages of a folder of the build tree from its committed lock
 # (npm ci), again only when the lock changes.
 npm_install() {
@@ -197,6 +180,25 @@ npm_install() {
     in_chroot env ${trust[@]+"${trust[@]}"} sh -c "cd $folder &&
         npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.psytest-lock"
 }
+
+if [[ "$mode" == test ]]; then
+    # Before CTest's own web_npm, which has no trust of the host's to pass on.
+    npm_install "$build/tests/web"
+    status=0
+    in_chroot env EMSDK="$emsdk" ctest --test-dir "$build" -L web --output-on-failure \
+        --parallel "$jobs" "$@" || status=$?
+    say "web tests: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
+    exit "$status"
+fi
+
+if [[ $mode == serve ]]; then
+    # On this machine, not in the chroot: the site is plain files, and the
+    # chroot is left for others (unmounted, its lock given back).
+    unmount_all
+    trap - EXIT
+    exec 9>&-
+    exec python3 web/serve.py "$checkout/build-web/site" "$port"
+fi
 
 # ---- Measured in the browser -------------------------------------------------
 

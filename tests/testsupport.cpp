@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
 
@@ -59,6 +60,18 @@ void reportActivated(QWindow *window)
 
 } // namespace
 
+bool waitUntil(const std::function<bool()> &done, int ceilingMs)
+{
+    return processEventsUntil(done, QDeadlineTimer(ceilingMs));
+}
+
+void letTimePass(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 bool waitForKeyboard(QWidget *window)
 {
     const auto holds = [window] {
@@ -78,6 +91,37 @@ bool waitForKeyboard(QWidget *window)
         reportActivated(window->windowHandle());
 #endif
     return processEventsUntil(holds, deadline);
+}
+
+#ifdef PSYTEST_HAVE_QPA
+namespace {
+
+class ActivateWhenMade : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WinIdChange && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget->windowHandle() && !widget->isVisible())
+                reportActivated(widget->windowHandle());
+        }
+        return false;
+    }
+};
+
+} // namespace
+#endif
+
+std::unique_ptr<QObject> activateWindowsAsTheyAreMade()
+{
+#ifdef PSYTEST_HAVE_QPA
+    auto filter = std::make_unique<ActivateWhenMade>();
+    qApp->installEventFilter(filter.get());
+    return filter;
+#else
+    return nullptr;
+#endif
 }
 
 void Run::flushDeletes()

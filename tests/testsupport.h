@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -25,12 +27,15 @@ struct MessageRecord
 class FakeServices : public tk::Services
 {
 public:
-    void messageBox(
-        QWidget *owner, const QString &text, tk::MessageStyle style, const QString &title) override
+    // Answered at once, as by a user who presses 確定 straight away.
+    void messageBox(QWidget *owner, const QString &text, tk::MessageStyle style,
+        const QString &title, std::function<void()> dismissed) override
     {
         messages.append({text, style, title});
         if (showsMessages)
-            tk::Services::messageBox(owner, text, style, title);
+            tk::Services::messageBox(owner, text, style, title, std::move(dismissed));
+        else if (dismissed)
+            dismissed();
     }
     bool openAddress(const QUrl &address) override
     {
@@ -90,6 +95,19 @@ constexpr int KeyboardCeilingMs = 10000;
 // compositor does), the window gets the activation that a compositor gives
 // a window it maps.
 bool waitForKeyboard(QWidget *window);
+
+// While it lives, every window is reported active the moment its platform
+// window is made, before it shows, as the browser's platform does. Null
+// where Qt's platform layer is out of reach.
+std::unique_ptr<QObject> activateWindowsAsTheyAreMade();
+
+// Waits for events until done holds, as processEvents(WaitForMoreEvents)
+// waits, up to the ceiling; false if it never did. Unlike QTRY_VERIFY and
+// QTest::qWait, which spin, this gives a browser its turn: there the
+// program's timers run only then.
+bool waitUntil(const std::function<bool()> &done, int ceilingMs = KeyboardCeilingMs);
+// Lets the time pass the same way, whatever happens meanwhile.
+void letTimePass(std::chrono::milliseconds time);
 
 // Clicks a control in the middle of its rectangle, or at pos.
 void click(QWidget *widget, QPoint pos = {});

@@ -52,6 +52,13 @@ QStringList announced()
     return said;
 }
 
+// Waits until the announcements so far are the wanted ones; the window's
+// quiet time must pass first.
+bool announcedBecomes(const QStringList &wanted)
+{
+    return testsupport::waitUntil([&wanted] { return announced() == wanted; });
+}
+
 QString captions(tk::Form *form, const QStringList &labels)
 {
     QStringList texts;
@@ -201,7 +208,8 @@ private slots:
         if (withAnswers)
             wanted += u' ' + form->option(u"Option1")->caption() + u' '
                 + form->option(u"Option2")->caption();
-        QTRY_COMPARE(announced(), QStringList {wanted});
+        announcedBecomes({wanted});
+        QCOMPARE(announced(), QStringList {wanted});
     }
 
     // Typing is a quick series of results: only its last is announced, once
@@ -226,17 +234,20 @@ private slots:
             QVERIFY2(announced().size() == before, "announced before the keystroke was over");
             sentences.append(form->label(u"Label5")->caption());
             if (pause) {
-                QTest::qWait(int(tk::Form::NewsQuiet.count()) + 100);
-                QTRY_COMPARE(announced(), sentences);
+                testsupport::letTimePass(tk::Form::NewsQuiet + std::chrono::milliseconds(100));
+                announcedBecomes(sentences);
+                QCOMPARE(announced(), sentences);
             } else {
                 // Keys as quick as a practised hand: the window is not quiet yet.
-                QTest::qWait(int(tk::Form::NewsQuiet.count()) / 4);
+                testsupport::letTimePass(tk::Form::NewsQuiet / 4);
                 QCOMPARE(announced(), QStringList());
             }
         }
         QCOMPARE(sentences.last(), QStringLiteral("你選擇異性的標準為:學識 性 "));
-        if (!pause)
-            QTRY_COMPARE(announced(), QStringList {sentences.last()});
+        if (!pause) {
+            announcedBecomes({sentences.last()});
+            QCOMPARE(announced(), QStringList {sentences.last()});
+        }
         // What the digits stand for labels the box they are typed into.
         QAccessibleInterface *list = accessible(form->label(u"Label3"));
         const auto labelled = list->relations(QAccessible::Labelled);
@@ -252,7 +263,7 @@ private slots:
         QTest::keyClick(box, '3');
         QVERIFY(!form->label(u"Label4")->caption().isEmpty());
         m_run->endTest();
-        QTest::qWait(3 * int(tk::Form::NewsQuiet.count()));
+        testsupport::letTimePass(3 * tk::Form::NewsQuiet);
         QCOMPARE(announced(), QStringList());
     }
 
@@ -271,7 +282,9 @@ private slots:
         };
         QVERIFY(std::any_of(heard.begin(), heard.end(), onItem));
         QVERIFY2(announced().isEmpty(), "announced before the key was over");
-        QTRY_COMPARE(announced(), QStringList {form->label(u"Label2")->caption()});
+        const QStringList wanted {form->label(u"Label2")->caption()};
+        announcedBecomes(wanted);
+        QCOMPARE(announced(), wanted);
     }
 
     void testIOptionsAreAGroupNamedByTheQuestion()

@@ -282,25 +282,25 @@ private slots:
                 QStringLiteral("剪下(&T)"), QStringLiteral("複製(&C)"), QStringLiteral("貼上(&P)"),
                 QStringLiteral("刪除"), QStringLiteral("全部選擇")}));
 
-        // The real message box of a sixth character, read and answered from
-        // inside its own modal loop.
+        // The real message box of a sixth character: the sentence of six
+        // comes once 確定 has dismissed it.
         run.services().showsMessages = true;
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("12345"));
-        QString title, text, button;
-        QTimer::singleShot(0, box, [&] {
-            auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!message)
-                return;
-            title = message->windowTitle();
-            text = message->text();
-            button = message->button(QMessageBox::Ok)->text();
-            message->button(QMessageBox::Ok)->click();
-        });
-        QTest::keyClick(box, Qt::Key_1);
-        QCOMPARE(title, QStringLiteral("錯誤"));
-        QCOMPARE(text, QStringLiteral("超過五個字"));
-        QCOMPARE(button, QStringLiteral("確定"));
+        const QString five = test->label(u"Label4")->caption();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("1234"));
+        const QString four = test->label(u"Label4")->caption();
+        box->insert(QStringLiteral("51")); // pasted: the fifth and a sixth at once
+        auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(message);
+        QCOMPARE(message->windowTitle(), QStringLiteral("錯誤"));
+        QCOMPARE(message->text(), QStringLiteral("超過五個字"));
+        QCOMPARE(message->button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
+        QCOMPARE(test->label(u"Label4")->caption(), four); // the sentence waits for the box
+        QTest::keyClick(message, Qt::Key_Return);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(test->label(u"Label4")->caption(), five); // of the first five
     }
 };
 

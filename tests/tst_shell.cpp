@@ -269,6 +269,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(Qt::WindowState, state);
         QFETCH(bool, held);
+        if (state == Qt::WindowMinimized && QGuiApplication::platformName() == u"wasm")
+            QSKIP("a browser minimises no window: Qt's platform there refuses the state");
         Run run;
         if (window != MainMenu::Name)
             QVERIFY(run.openTest(window));

@@ -12,6 +12,32 @@
 using namespace probe;
 using namespace testsupport;
 
+namespace {
+
+// clang-format off
+constexpr tk::ControlDesign PlainControls[] = {
+    {.kind = ControlKind::CommandButton, .name = u"Command1", .caption = u"first", .left = 150, .top = 150, .width = 975, .height = 375, .tabIndex = 0},
+    {.kind = ControlKind::CommandButton, .name = u"Command2", .caption = u"second", .left = 150, .top = 600, .width = 975, .height = 375, .tabIndex = 1},
+};
+
+// A window the program makes only when it first shows, as the menu.
+constexpr tk::WindowDesign PlainDesign{
+    u"Plain", u"Plain window", 300, 300, 3000, 1500, tk::BorderStyle::Sizable, PlainControls,
+};
+// clang-format on
+
+class Plain : public tk::Form
+{
+public:
+    explicit Plain(tk::Program &program)
+        : tk::Form(program, PlainDesign)
+    {
+    }
+    QList<tk::ShownText> shownTexts() const override { return {}; }
+};
+
+} // namespace
+
 class TestToolkitForm : public ProbeTest
 {
     Q_OBJECT
@@ -86,6 +112,30 @@ private slots:
         QCOMPARE(second->label(u"Label1")->caption(), QStringLiteral("opening"));
         QVERIFY(!second->option(u"Option1")->isChecked());
         QCOMPARE(second->list(u"list1")->count(), 3);
+    }
+
+    // A platform may activate a window as soon as it is made, before it
+    // shows: the focus still starts on the designed first control.
+    void firstFocusHoldsWhereWindowsAreActivatedAsTheyAreMade_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("fixed dialog") << QStringLiteral("Probe") << QStringLiteral("Command1");
+        QTest::newRow("sizable") << QStringLiteral("Plain") << QStringLiteral("Command1");
+    }
+    void firstFocusHoldsWhereWindowsAreActivatedAsTheyAreMade()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, first);
+        const std::unique_ptr<QObject> browserLike = activateWindowsAsTheyAreMade();
+        if (!browserLike)
+            QSKIP("Qt's platform layer (qt6-base-private-dev) is out of reach");
+        m_program->addWindow(
+            QStringLiteral("Plain"), [](tk::Program &p) { return std::make_unique<Plain>(p); });
+        tk::Window *shown = m_program->window(window);
+        shown->show();
+        QCOMPARE(QApplication::activeWindow(), shown->form()->widget());
+        QCOMPARE(QApplication::focusWidget(), shown->form()->controlNamed(first));
     }
 
     void keyboardOrderFollowsTheDesign()

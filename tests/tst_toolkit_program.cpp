@@ -60,29 +60,34 @@ private slots:
 
     void messageBoxIsModalWithAStopIconAndOkOnly()
     {
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        bool modal = false;
-        // Answers the box from inside its own modal loop.
-        QTimer::singleShot(0, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            modal = box->isModal();
-            box->button(QMessageBox::Ok)->click();
-        });
+        int dismissed = 0;
         tk::Services().messageBox(nullptr, QStringLiteral("超過五個字"), tk::MessageStyle::Critical,
-            QStringLiteral("錯誤"));
-        QCOMPARE(title, QStringLiteral("錯誤"));
-        QCOMPARE(text, QStringLiteral("超過五個字"));
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(modal);
+            QStringLiteral("錯誤"), [&] { ++dismissed; });
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("錯誤"));
+        QCOMPARE(box->text(), QStringLiteral("超過五個字"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(dismissed, 0); // what follows the box waits for it
+        box->button(QMessageBox::Ok)->click();
+        QCOMPARE(dismissed, 1);
+        QTRY_VERIFY(!box); // and it goes
+    }
+
+    // A box whose owner goes before it is answered takes what follows with it.
+    void messageBoxGoesWithItsOwnerUnanswered()
+    {
+        auto owner = std::make_unique<QWidget>();
+        int dismissed = 0;
+        tk::Services().messageBox(owner.get(), QStringLiteral("超過五個字"),
+            tk::MessageStyle::Critical, QStringLiteral("錯誤"), [&] { ++dismissed; });
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        owner.reset();
+        QVERIFY(!box);
+        QCOMPARE(dismissed, 0);
     }
 };
 

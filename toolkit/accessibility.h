@@ -13,7 +13,11 @@ void installAccessibility();
 
 // Tells assistive technology that the window's group of options has a new name.
 void optionGroupRenamed(FormWidget &window);
-// Has a screen reader say the text, on behalf of the window.
+// Whether a screen reader would hear an announcement.
+bool anyoneListens();
+// Has a screen reader say the text, on behalf of the window; in a browser,
+// through the page's live region too (the element "psytest-announce").
+
 void announce(FormWidget &window, const QString &text);
 
 } // namespace tk

@@ -6,7 +6,6 @@
 #include "desktop.h"
 #include "program.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -233,7 +232,7 @@ void Form::setIntroduction(const QStringList &texts)
 void Form::tell(const QString &news)
 {
     // Nobody listens: nothing to say, and nothing to cost.
-    if (news.isEmpty() || !QAccessible::isActive() || !m_handlers)
+    if (news.isEmpty() || !anyoneListens() || !m_handlers)
         return;
     if (!m_quiet) {
         // Dies with the handlers: nothing is said once the window is unloaded.
@@ -247,6 +246,16 @@ void Form::tell(const QString &news)
     // too closely: the last of a quick series would go unheard.
     m_news = news;
     m_quiet->start();
+}
+
+void Form::showMessage(
+    const QString &text, MessageStyle style, const QString &title, std::function<void()> then)
+{
+    m_program.services().messageBox(m_widget.get(), text, style, title,
+        [handlers = QPointer<QObject>(m_handlers), then = std::move(then)] {
+            if (handlers && then)
+                then();
+        });
 }
 
 void Form::disconnectHandlers()
@@ -310,10 +319,16 @@ void Window::show()
     if (!m_form)
         return;
     FormWidget *widget = m_form->widget();
+    // The platform window first: a platform that activates a window as it
+    // is made (the browser's) finds the focus on a control not yet visible
+    // and moves it on to the next one.
+    widget->winId();
     if (fresh)
         m_form->focusFirst();
     m_form->m_shown = true;
-    widget->show();
+    // Not show(): that takes the platform's default state for a window,
+    // full screen in a browser, where the design has its own size and place.
+    widget->setVisible(true);
     widget->activateWindow();
     m_program.noteShown(*this);
 }

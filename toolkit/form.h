@@ -28,6 +28,7 @@ namespace tk {
 
 class Form;
 class Program;
+enum class MessageStyle;
 class Window;
 
 // Controls of a kind are numbered within their window: Option1, Option2...
@@ -113,6 +114,10 @@ public:
     // quick actions (typing) comes as one: the latest, once the window has
     // been quiet for NewsQuiet.
     void tell(const QString &news);
+    // Shows the system's message box over this window; then runs once the
+    // user has dismissed it, unless this load is over by then.
+    void showMessage(
+        const QString &text, MessageStyle style, const QString &title, std::function<void()> then);
     // Over the 0.1 s in which a screen reader may pass over a second
     // announcement, and short enough to follow a click without a lag.
     static constexpr std::chrono::milliseconds NewsQuiet {200};

@@ -10,21 +10,42 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#ifdef Q_OS_WASM
+#include <emscripten.h>
+#endif
+
 namespace tk {
 
-void Services::messageBox(
-    QWidget *owner, const QString &text, MessageStyle style, const QString &title)
+void Services::messageBox(QWidget *owner, const QString &text, MessageStyle style,
+    const QString &title, std::function<void()> dismissed)
 {
-    QMessageBox box(style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-        title, text, QMessageBox::Ok, owner);
+    auto *box = new QMessageBox(
+        style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+        QMessageBox::Ok, owner);
     // Qt's own text for the button, as the desktop's may differ (GTK: 確定(O)).
-    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
-    box.exec();
+    box->button(QMessageBox::Ok)->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    // Gone with its owner, unanswered: then nothing follows it.
+    QObject::connect(box, &QMessageBox::finished, box, [dismissed = std::move(dismissed)] {
+        if (dismissed)
+            dismissed();
+    });
+    box->show();
 }
 
 bool Services::openAddress(const QUrl &address)
 {
     return QDesktopServices::openUrl(address);
+}
+
+void exitApplication(int status)
+{
+#ifdef Q_OS_WASM
+    emscripten_force_exit(status);
+#else
+    QCoreApplication::exit(status);
+#endif
 }
 
 Program::Program(std::unique_ptr<Services> services, QObject *parent)

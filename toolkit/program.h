@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,13 +23,19 @@ class Services
 {
 public:
     virtual ~Services() = default;
-    // Modal; returns when the user has dismissed it.
-    virtual void messageBox(
-        QWidget *owner, const QString &text, MessageStyle style, const QString &title);
+    // Modal, and returns at once: what follows the box comes in dismissed,
+    // run when the user has dismissed it. A browser has no nested event
+    // loop for a box to wait in.
+    virtual void messageBox(QWidget *owner, const QString &text, MessageStyle style,
+        const QString &title, std::function<void()> dismissed);
     // Hands the address to the program registered for it; false when no
     // such program could be started.
     virtual bool openAddress(const QUrl &address);
 };
+
+// Leaves the application's event loop with the status. In a browser the
+// loop never returns to main: the runtime itself ends, so that the page hears it.
+void exitApplication(int status);
 
 // The windows of one run of the program, by name.
 class Program : public QObject
