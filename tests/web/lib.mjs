@@ -195,11 +195,11 @@ function identify(file) {
 // Runs the test body with a browser and the site, reporting a failure with
 // the program's console; the browser and the server always go.
 async function run(body) {
-    const site = await serve(siteFolder());
-    const browser = await launch();
-    const context = {site, browser, consoles: []};
+    const context = {consoles: []};
     let status = 0;
     try {
+        context.site = await serve(siteFolder());
+        context.browser = await launch();
         await body(context);
     } catch (error) {
         status = 1;
@@ -208,8 +208,8 @@ async function run(body) {
             if (lines.length) console.error("the page's console ends:\n  " + lines.slice(-30).join('\n  '));
         }
     } finally {
-        await browser.close().catch(() => {});
-        site.server.close();
+        if (context.browser) await context.browser.close().catch(() => {});
+        if (context.site) context.site.server.close();
     }
     process.exit(status);
 }
