@@ -209,10 +209,10 @@ if [[ "$mode" == bench ]]; then
     in_chroot cmake -S "$src" -B "$native" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
         -DPSYTEST_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
     in_chroot cmake --build "$native" --parallel "$jobs" --target psytest_bench
-    npm_install "$build/bench/web"
+    # The harness and the runner share the browser tests' puppeteer-core.
+    npm_install "$build/tests/web"
     runner=$build/tests/web/run.mjs
     [[ -f "$root$runner" ]] || die "the in-process tests' runner $runner is missing"
-    npm_install "$build/tests/web"
     # Kept in the build tree, so that the section can be written again
     # (bench/report.py) from the same figures.
     results=$build/bench/web/results

@@ -6,7 +6,7 @@
 # same Qt and the program in headless Chromium taking turns.
 #
 # Usage: measure.sh BUILD NATIVE_BUILD RUNNER RESULTS
-#   BUILD         the browser build tree (its site/ and bench/web/)
+#   BUILD         the browser build tree (its site/, bench/web/ and tests/web/)
 #   NATIVE_BUILD  the native Release build tree of bench/
 #   RUNNER        the in-process test runner (tests/web/run.mjs in BUILD)
 #   RESULTS       the folder the figures go to
@@ -20,8 +20,6 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-# shellcheck source=../../tests/e2e/lib.sh
-source tests/e2e/lib.sh
 build=$1 native=$2 runner=$3 results=$4
 
 cores=$(nproc)
@@ -52,23 +50,9 @@ browser_cpus=$native_cpu,$second_cpu
 
 # ---- Loads of the site ---------------------------------------------------------
 
-# As scripts/web.sh --serve serves it, on a free port; -u: its address line
-# reaches the log at once.
-python3 -u web/serve.py "$build/site" 0 >"$results/serve.log" 2>&1 &
-server=$!
-trap 'stop_child "$server"' EXIT
-address='http://127\.0\.0\.1:[0-9]+'
-wait_for_line "$results/serve.log" "$address" 30 "$server" || {
-    cat "$results/serve.log" >&2
-    echo "bench: the site's server gave no address" >&2
-    exit 1
-}
-url=$(grep -o -m 1 -E "$address" "$results/serve.log")/
-echo "bench: $loads cold and $loads warm loads of $url"
-node "$build/bench/web/loads.mjs" "$url" "$loads" "$results/loads.json" |
+echo "bench: $loads cold and $loads warm loads of the site"
+bash bench/web/loads.sh "$build/tests/web/bench-loads.mjs" "$build/site" "$loads" "$results/loads.json" |
     tee "$results/loads.txt"
-stop_child "$server"
-trap - EXIT
 
 # ---- Switching, natively and in the browser ------------------------------------
 
