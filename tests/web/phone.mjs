@@ -4,6 +4,9 @@
 // drawn at the device's resolution, a tap must choose, the digits of test G
 // must go in as an on-screen keyboard puts them, and the site must be one a
 // phone can add to its home screen and open again offline.
+import childProcess from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import * as lib from './lib.mjs';
 
@@ -14,6 +17,7 @@ const TEST_G = '選擇異性時的標準';
 const CRITERIA_32154 = '你選擇異性的標準為:內涵 容貌 性 身材 緣份';
 // The menu's designed client width, in the pixels its design counts.
 const MENU_WIDTH = 426;
+const FORM8_WIDTH = 386;
 const shots = process.env.PSYTEST_SHOTS;
 
 // The window's whole frame (title bar included) on the page.
@@ -90,12 +94,18 @@ lib.run(async ({site, browser, consoles}) => {
     menu = await lib.expectOnly(page, MENU);
     lib.pass('a tap on End test brings the menu back');
 
-    // Test G: a tap on option G, then the digits as an on-screen keyboard
-    // sends them, into the element the page's text input goes to.
+    // Test G: a tap on option G, a tap on the first box (a phone's keyboard
+    // comes up only for a box tapped), then the digits as an on-screen
+    // keyboard sends them, into the element that has the page's focus.
     await tap(page, at(menu, MENU_WIDTH, 60, 136 + 4 * 24));
     form = await lib.expectOnly(page, TEST_G);
     await expectInView(page, form, 'test G');
     await pressEnableScreenReader(page);
+    await tap(page, at(form, FORM8_WIDTH, 176, 73));
+    await lib.waitFor('a text input with the focus after the tap', () => page.evaluate(() => {
+        const active = document.activeElement;
+        return active && active.tagName === 'INPUT' && active.type === 'text';
+    }));
     for (const digit of '32154') await cdp.send('Input.insertText', {text: digit});
     await lib.waitFor(`the sentence '${CRITERIA_32154}'`, async () =>
         (await shownTexts(cdp)).includes(CRITERIA_32154));
@@ -132,4 +142,76 @@ lib.run(async ({site, browser, consoles}) => {
     await page.reload({waitUntil: 'load', timeout: lib.LOAD_WAIT});
     await lib.expectOnly(page, MENU, 'the menu offline');
     lib.pass('offline, a reload shows the menu again');
+    await page.setOfflineMode(false);
+    await page.close();
+
+    await expectNewBuildReplacesCache(browser, consoles);
 });
+
+// The caches the page's origin holds, and the text of site.css as the page
+// gets it (through the service worker once one controls the page).
+async function cacheState(page) {
+    return page.evaluate(async () => ({
+        names: (await caches.keys()).filter((name) => name.startsWith('psytest-')).sort(),
+        css: await (await fetch('site.css')).text(),
+        controlled: Boolean(navigator.serviceWorker.controller),
+    }));
+}
+
+async function waitForWorker(page, lines) {
+    await lib.waitFor('a service worker controlling the page', async () => {
+        if (await page.evaluate(() => Boolean(navigator.serviceWorker.controller))) return true;
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.reload({waitUntil: 'load', timeout: lib.LOAD_WAIT});
+        return false;
+    }, lib.LOAD_WAIT).catch((error) => {
+        lib.fail(`${error.message}; console: ${lines.slice(-5).join(' | ')}`);
+    });
+}
+
+// A new build of the site on the same host: one file changed, the worker
+// made again by the build's own step. The page must end up with the new
+// build's cache only, and show the new file, offline too.
+async function expectNewBuildReplacesCache(browser, consoles) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'psytest-site-'));
+    let site;
+    try {
+        fs.cpSync(lib.siteFolder(), copy, {recursive: true});
+        site = await lib.serve(copy);
+        const {page, lines} = await lib.openProgram(browser, site, {viewport: PHONE});
+        consoles.push(lines);
+        await lib.expectOnly(page, MENU);
+        await waitForWorker(page, lines);
+        const before = await cacheState(page);
+        if (before.names.length !== 1) lib.fail(`after a first visit the caches are ${JSON.stringify(before.names)}`);
+
+        const mark = `/* build ${Date.now()} */\n`;
+        fs.appendFileSync(path.join(copy, 'site.css'), mark);
+        const worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+        const files = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]).filter((file) => file !== './');
+        const made = childProcess.spawnSync(process.env.PSYTEST_CMAKE || 'cmake', [
+            '-DMODE=worker', `-DIN=${path.join(process.env.PSYTEST_WEB_SOURCE, 'sw.js.in')}`,
+            `-DOUT=${path.join(copy, 'sw.js')}`, `-DSITE=${copy}`, `-DFILES=${files.join('|')}`,
+            '-P', path.join(process.env.PSYTEST_WEB_SOURCE, 'site.cmake')], {encoding: 'utf8'});
+        if (made.status !== 0) lib.fail(`the worker was not made again: ${made.stderr}`);
+
+        await page.reload({waitUntil: 'load', timeout: lib.LOAD_WAIT});
+        const after = await lib.waitFor('the new build\'s cache alone, serving the changed file', async () => {
+            const state = await cacheState(page);
+            return state.names.length === 1 && state.names[0] !== before.names[0] && state.css.endsWith(mark) ?
+                state : null;
+        }, lib.LOAD_WAIT).catch(async (error) => {
+            lib.fail(`${error.message}; before ${before.names}, now ${JSON.stringify((await cacheState(page)).names)}`);
+        });
+        await page.setOfflineMode(true);
+        await page.reload({waitUntil: 'load', timeout: lib.LOAD_WAIT});
+        await lib.expectOnly(page, MENU, 'the menu offline after the new build');
+        const offline = await cacheState(page);
+        if (!offline.css.endsWith(mark)) lib.fail('offline, the page gets the old build\'s site.css');
+        lib.pass(`a new build's cache ${after.names[0]} replaces ${before.names[0]}, offline too`);
+        await page.close();
+    } finally {
+        if (site) site.server.close();
+        fs.rmSync(copy, {recursive: true, force: true});
+    }
+}
