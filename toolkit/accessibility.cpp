@@ -368,7 +368,7 @@ void optionGroupRenamed(FormWidget &window)
 namespace {
 
 // The page's live region, where it has one: a screen reader in the browser
-// reads what is written there, whether or not Qt's own accessibility is on.
+// reads what is written there before Qt's own accessibility is switched on.
 emscripten::val liveRegion()
 {
     const emscripten::val document = emscripten::val::global("document");
@@ -392,10 +392,12 @@ bool anyoneListens()
 void announce(FormWidget &window, const QString &text)
 {
 #ifdef Q_OS_WASM
-    if (emscripten::val region = liveRegion(); region.as<bool>()) {
+    // Once Qt's accessibility is on, its own live region says it.
+    if (emscripten::val region = liveRegion(); region.as<bool>() && !QAccessible::isActive()) {
         // Emptied first, so that the same text twice is read twice.
         region.set("textContent", emscripten::val(""));
         region.set("textContent", emscripten::val(text.toStdString()));
+        return;
     }
 #endif
     if (!QAccessible::isActive())
