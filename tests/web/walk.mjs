@@ -28,7 +28,20 @@ const MIN_ANSWER_PIXELS = 500;
 // 255 apart in a channel (Qt's generic blending in wasm, its SSE2 and AVX2
 // blending on x86 Linux). The count is held exactly, and no pixel may differ
 // by more than that level; a window not named here must match exactly.
-const KNOWN_DIFFERENCES = {};
+const KNOWN_DIFFERENCES = {
+    'menu': 726,
+    'Form4': 5371,
+    'Form5': 5363,
+    'Form6': 5977,
+    'Form7': 11043,
+    'Form8': 3088,
+    'Form8-message': 4,
+    'form2': 6960,
+    'Form3': 5971,
+    'Form10': 3950,
+    'Form11': 2495,
+    'Form9': 5244,
+};
 const ROUNDING = '0.5%';
 
 // xdotool's key names, as e2e.sh writes them, in puppeteer's.
