@@ -19,15 +19,24 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/lib.sh"
 
 work=$(mktemp -d)
-shell= system=
+shell= system= watcher= step="starting"
 cleanup() {
+    local status=$?
+    # set -e ends the script silently at a failed step: say which, and what
+    # the shell said meanwhile.
+    if ((status != 0)) && [[ "$step" != "running the command" ]]; then
+        echo "with-gnome: failed ($status) while $step" >&2
+        tail -n 40 "$work/shell.log" >&2 2>/dev/null || true
+    fi
     stop_child "$shell"
+    stop_child "$watcher"
     stop_child "$system"
     unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+step="starting the private system bus"
 mkdir -m 700 "$work/runtime" "$work/home"
 mkfifo "$work/system.address"
 dbus-daemon --session --nofork --print-address=3 3>"$work/system.address" \
@@ -41,13 +50,38 @@ export DBUS_SYSTEM_BUS_ADDRESS=$address HOME=$work/home XDG_RUNTIME_DIR=$work/ru
 export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_CACHE_HOME=$work/home/.cache
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# GNOME Shell 43 starts ibus-daemon (as it starts, and whenever XWayland
+# does) through GLib.spawn_async with a JavaScript child set-up, which runs in
+# the forked child of a threaded process. When another thread held GType's
+# lock at the fork, the child, alone in its process, sleeps for ever on a
+# futex nothing can wake, and the shell's main loop waits for ever on the
+# child. A fork in that state is ended: GLib takes its closed pipe for a
+# started child, and the shell goes on without ibus, which nothing here needs.
+release_deadlocked_forks() {
+    local shell=$1 child
+    while kill -0 "$shell" 2>/dev/null; do
+        for child in $(pgrep -P "$shell" -x gnome-shell); do
+            if [[ "$(cat "/proc/$child/wchan" 2>/dev/null)" == *futex* &&
+                "$(ls "/proc/$child/task" 2>/dev/null)" =~ ^[0-9]+$ ]]; then
+                echo "with-gnome: ended a fork of the shell deadlocked before its exec" >&2
+                kill -KILL "$child" 2>/dev/null || true
+            fi
+        done
+        # Nothing announces the deadlock: it is looked for.
+        sleep 0.2
+    done
+}
+
 # The services the bus starts for the shell (its portals among them) keep
 # their folders and mounts in the test's folders too, and end with the bus.
+step="starting GNOME Shell"
 services_use "$XDG_RUNTIME_DIR" HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" \
     XDG_DATA_HOME="$XDG_DATA_HOME" XDG_CACHE_HOME="$XDG_CACHE_HOME"
 gnome-shell --headless --virtual-monitor 1280x1024 --wayland-display=gnome --unsafe-mode \
     </dev/null >"$work/shell.log" 2>&1 &
 shell=$!
+release_deadlocked_forks "$shell" &
+watcher=$!
 # Ready once its JavaScript serves the bus; it logs its start only after a
 # start-up animation, which a loaded machine may hold up for long.
 if ! timeout 60 gdbus wait --session --timeout 60 org.gnome.Shell.Screenshot ||
@@ -62,17 +96,19 @@ shell_variable() {
         -m org.gnome.Shell.Eval "imports.gi.GLib.getenv('$1')" |
         sed -n 's/^(true, .\"\(.*\)\".)$/\1/p'
 }
+step="asking the shell for its X display"
 DISPLAY=$(shell_variable DISPLAY)
 XAUTHORITY=$(shell_variable XAUTHORITY)
 [[ "$DISPLAY" == :* ]] || {
     echo "with-gnome: the shell has no XWayland display" >&2
     exit 1
 }
+step="leaving the overview"
 # It starts in the overview, where windows stand as thumbnails.
 timeout 20 gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.gnome.Shell.Eval \
     "imports.ui.main.overview.hide(); 1" >/dev/null
 export DISPLAY XAUTHORITY WAYLAND_DISPLAY=$work/runtime/gnome
-status=0
+status=0 step="running the command"
 "$@" || status=$?
 if ((status != 0)); then
     echo "GNOME Shell said:" >&2
