@@ -11,10 +11,6 @@
 #include <algorithm>
 #include <utility>
 
-#ifdef Q_OS_WASM
-#include <emscripten/val.h>
-#endif
-
 namespace tk {
 
 namespace {
@@ -364,42 +360,13 @@ void optionGroupRenamed(FormWidget &window)
     }
 }
 
-#ifdef Q_OS_WASM
-namespace {
-
-// The page's live region, where it has one: a screen reader in the browser
-// reads what is written there before Qt's own accessibility is switched on.
-emscripten::val liveRegion()
-{
-    const emscripten::val document = emscripten::val::global("document");
-    if (!document.as<bool>())
-        return emscripten::val::null();
-    return document.call<emscripten::val>("getElementById", emscripten::val("psytest-announce"));
-}
-
-} // namespace
-#endif
-
 bool anyoneListens()
 {
-#ifdef Q_OS_WASM
-    if (liveRegion().as<bool>())
-        return true;
-#endif
     return QAccessible::isActive();
 }
 
 void announce(FormWidget &window, const QString &text)
 {
-#ifdef Q_OS_WASM
-    // Once Qt's accessibility is on, its own live region says it.
-    if (emscripten::val region = liveRegion(); region.as<bool>() && !QAccessible::isActive()) {
-        // Emptied first, so that the same text twice is read twice.
-        region.set("textContent", emscripten::val(""));
-        region.set("textContent", emscripten::val(text.toStdString()));
-        return;
-    }
-#endif
     if (!QAccessible::isActive())
         return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -15,9 +15,8 @@ void installAccessibility();
 void optionGroupRenamed(FormWidget &window);
 // Whether a screen reader would hear an announcement.
 bool anyoneListens();
-// Has a screen reader say the text, on behalf of the window; in a browser
-// whose page has a live region of its own (the element "psytest-announce"),
-// there until Qt's accessibility is switched on.
+// Has a screen reader say the text, on behalf of the window; in a browser,
+// through Qt's one live region, so that it is heard once.
 void announce(FormWidget &window, const QString &text);
 
 } // namespace tk

@@ -30,6 +30,8 @@ CONTINUE = "繼續"
 MENU = "心理測驗"
 HEADING = "這是一個測驗你心理的程式，有一點準喔！！"
 LETTERS = "ABCDEFGHIJ"
+# Test A's first items, as the arrow keys select them.
+TEST_A_ITEMS = ("１．吹風機", "２．旅遊指南")
 
 
 def fail(message):
@@ -316,7 +318,7 @@ def test_a(menu):
         h.kind == "focus" and h.role == "list" for h in reader.heard))
     silent()
     # The first arrow key selects the item the focus mark is on.
-    for item in ("１．吹風機", "２．旅遊指南"):
+    for item in TEST_A_ITEMS:
         step_and_say(window, ["Down"])
         focused("list item", item)
     return leave(["shift+Tab"], "test A reads each item the arrow keys select, and its analysis")

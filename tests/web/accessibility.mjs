@@ -3,8 +3,9 @@
 // accessibility tree (the DevTools Accessibility domain). Every control must
 // be there with its caption as its name and its role, a window that opens
 // must say its name and introduction, and each result must be announced,
-// with the texts the Linux checks (tests/e2e/atspi_check.py, orca_check.py)
-// expect; they are read from those files, not copied.
+// once each, with the texts the Linux checks (tests/e2e/atspi_check.py,
+// atspi_keyboard.py, orca_check.py) expect; they are read from those files,
+// not copied.
 import childProcess from 'node:child_process';
 import path from 'node:path';
 import * as lib from './lib.mjs';
@@ -15,7 +16,7 @@ if (!E2E) {
     process.exit(2);
 }
 const texts = JSON.parse(childProcess.execFileSync('python3', [
-    new URL('texts.py', import.meta.url).pathname, path.join(E2E, 'atspi_check.py'), path.join(E2E, 'orca_check.py'),
+    new URL('texts.py', import.meta.url).pathname, path.join(E2E, 'atspi_keyboard.py'), path.join(E2E, 'atspi_check.py'), path.join(E2E, 'orca_check.py'),
 ], {encoding: 'utf8'}));
 const steps = new Map(texts.STEPS.map(([what, , phrases]) => [what, phrases]));
 const said = (what, ...indices) => indices.map((index) => steps.get(what)[index]);
@@ -35,6 +36,8 @@ async function tree(cdp) {
         name: (node.name && node.name.value) || '',
         properties: Object.fromEntries((node.properties || []).map((p) => [p.name, p.value.value])),
         backendId: node.backendDOMNodeId,
+        id: node.nodeId,
+        parent: node.parentId,
     }));
 }
 
@@ -117,6 +120,9 @@ async function expectSaid(cdp, what, phrases) {
         lib.fail(`${what}: the page did not say ${JSON.stringify(phrases.filter((p) => !heard.includes(p)))}; ` +
             `it says '${heard}'`);
     }
+    // Two live regions saying one thing make a screen reader say it twice.
+    const twice = phrases.filter((phrase) => heard.split(phrase).length > 2);
+    if (twice.length) lib.fail(`${what}: the page says ${JSON.stringify(twice)} more than once: '${heard}'`);
 }
 
 lib.run(async ({site, browser, consoles}) => {
@@ -189,5 +195,27 @@ lib.run(async ({site, browser, consoles}) => {
         return nodes.some((n) => n.role === 'listbox') && found.length > 1 ? found : null;
     });
     if (items.some((item) => !item.name.trim())) lib.fail('test A has list items without a name');
-    lib.pass(`test A's list reads as a list box of ${items.length} named items`);
+    const list = (await tree(cdp)).find((n) => n.role === 'listbox');
+    if (items.some((item) => item.parent !== list.id)) lib.fail('test A\'s items are not all children of its list box');
+    for (const name of texts.TEST_A_ITEMS) {
+        if (!items.some((item) => item.name === name))
+            lib.fail(`test A's list has no item '${name}': ${JSON.stringify(items.map((item) => item.name))}`);
+    }
+    if (items.some((item) => item.properties.selected === true)) lib.fail('test A has an item selected before any is chosen');
+    lib.pass(`test A's list reads as a list box of ${items.length} named items, none selected`);
+    // As on Linux: Tab to the list, and each arrow key selects the next item.
+    await page.keyboard.press('Tab');
+    for (const name of texts.TEST_A_ITEMS) {
+        await page.keyboard.press('ArrowDown');
+        let selected = [];
+        try {
+            await lib.waitFor(`'${name}' alone selected`, async () => {
+                selected = (await tree(cdp)).filter((n) => n.role === 'option' && n.properties.selected === true);
+                return selected.length === 1 && selected[0].name === name;
+            });
+        } catch (error) {
+            lib.fail(`${error.message}; selected: ${JSON.stringify(selected.map((n) => n.name))}`);
+        }
+    }
+    lib.pass('test A\'s arrow keys select its items one by one, and each reads as selected');
 });
