@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "testsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
@@ -20,6 +21,25 @@ namespace testsupport {
 
 namespace {
 
+// In the browser a timer fires from the browser's own turn, while the wait
+// is suspended, and nothing wakes it: the condition the timer may have made
+// true, or the deadline, would go unseen. Each timer wakes the wait here.
+class WakeOnTimers : public QObject
+{
+public:
+    WakeOnTimers() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            if (auto *dispatcher = QAbstractEventDispatcher::instance())
+                dispatcher->wakeUp();
+        }
+        return false;
+    }
+};
+
 // Lets the window system's events happen until the condition holds: each
 // one that arrives wakes the wait, and a timer wakes it at the deadline.
 template<typename Condition>
@@ -27,6 +47,7 @@ bool processEventsUntil(Condition done, QDeadlineTimer deadline)
 {
     if (done())
         return true;
+    const WakeOnTimers wakeOnTimers;
     QTimer wakeUp;
     wakeUp.setSingleShot(true);
     wakeUp.start(int(std::max<qint64>(0, deadline.remainingTime())));
