@@ -196,13 +196,24 @@ async function expectNewBuildReplacesCache(browser, consoles) {
         if (made.status !== 0) lib.fail(`the worker was not made again: ${made.stderr}`);
 
         await page.reload({waitUntil: 'load', timeout: lib.LOAD_WAIT});
-        const after = await lib.waitFor('the new build\'s cache alone, serving the changed file', async () => {
-            const state = await cacheState(page);
-            return state.names.length === 1 && state.names[0] !== before.names[0] && state.css.endsWith(mark) ?
-                state : null;
+        // Asked of the caches alone: a fetch would be the old worker's to
+        // answer, and the new one takes over once the old one has no work.
+        const after = await lib.waitFor('the new build\'s cache alone', async () => {
+            const names = await page.evaluate(async () =>
+                (await caches.keys()).filter((name) => name.startsWith('psytest-')));
+            return names.length === 1 && names[0] !== before.names[0] ? {names} : null;
         }, lib.LOAD_WAIT).catch(async (error) => {
-            lib.fail(`${error.message}; before ${before.names}, now ${JSON.stringify((await cacheState(page)).names)}`);
+            const workers = await page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                const state = (worker) => worker && worker.state;
+                return registration && {installing: state(registration.installing),
+                    waiting: state(registration.waiting), active: state(registration.active)};
+            });
+            lib.fail(`${error.message}; before ${before.names}, now ${JSON.stringify((await cacheState(page)).names)}, ` +
+                `workers ${JSON.stringify(workers)}, requests ${JSON.stringify([...site.requests])}; ` +
+                `console: ${lines.slice(-5).join(' | ')}`);
         });
+        if (!(await cacheState(page)).css.endsWith(mark)) lib.fail('the new build\'s site.css is not served');
         await page.setOfflineMode(true);
         await page.reload({waitUntil: 'load', timeout: lib.LOAD_WAIT});
         await lib.expectOnly(page, MENU, 'the menu offline after the new build');
