@@ -57,10 +57,14 @@ done
 cleanup
 hog=
 
-echo "stress: two runs at once, pinned to cores 0-1 and 2-3"
-suite pinned-1 2 taskset -c 0,1 &
+# The first four of the cores this script may use (taskset may have narrowed
+# them, to leave others to other work).
+mapfile -t usable < <(grep '^Cpus_allowed_list:' /proc/self/status | cut -f2 | tr ',' '\n' |
+    awk -F- '{ for (core = $1; core <= ($2 == "" ? $1 : $2); ++core) print core }')
+echo "stress: two runs at once, pinned to cores ${usable[0]},${usable[1]} and ${usable[2]},${usable[3]}"
+suite pinned-1 2 taskset -c "${usable[0]},${usable[1]}" &
 first=$!
-suite pinned-2 2 taskset -c 2,3 &
+suite pinned-2 2 taskset -c "${usable[2]},${usable[3]}" &
 second=$!
 wait "$first" "$second"
 echo "stress: all runs done in $((SECONDS - started)) s"
