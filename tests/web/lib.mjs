@@ -214,7 +214,89 @@ async function run(body) {
     process.exit(status);
 }
 
+// The walks through the windows: the menu's title, and how much a window's
+// look must change to count as a change of its text (more than a focus mark
+// makes). Answers are written in dark orange; a few lines of them cover
+// MIN_ANSWER_PIXELS.
+const MENU = '心理測驗';
+const MIN_CHANGED_PIXELS = 2000;
+const ANSWER_COLOUR = '#C04000';
+const MIN_ANSWER_PIXELS = 500;
+
+// xdotool's key names, as e2e.sh writes them, in puppeteer's.
+const KEYS = {Tab: 'Tab', space: 'Space', Return: 'Enter', Down: 'ArrowDown', Up: 'ArrowUp', End: 'End'};
+
+async function keys(page, ...names) {
+    for (const name of names) {
+        const [modifier, key] = name.includes('+') ? name.split('+') : [null, name];
+        const code = KEYS[key] || key;
+        if (modifier === 'shift') await page.keyboard.down('Shift');
+        await page.keyboard.press(code);
+        if (modifier === 'shift') await page.keyboard.up('Shift');
+    }
+}
+
+// A click at x, y of the window's client area, in its pixels.
+async function click(page, shown, x, y) {
+    await page.mouse.click(shown.x + x, shown.y + y);
+}
+
+function expectSize(shown, size, what) {
+    const got = `${shown.width}x${shown.height}`;
+    if (got !== size) fail(`${what} is ${got}, expected ${size}`);
+}
+
+// Pixels of the picture near the colour answers are written in.
+function answerPixels(file) {
+    const result = childProcess.spawnSync('convert', [
+        file, '-alpha', 'off', '-fuzz', '25%', '-fill', 'black', '+opaque', ANSWER_COLOUR,
+        '-fill', 'white', '-opaque', ANSWER_COLOUR, '-format', '%[fx:round(mean*w*h)]', 'info:',
+    ], {encoding: 'utf8'});
+    return Number(result.stdout.trim());
+}
+
+// Takes pictures of the window until two in a row are alike: it is drawn.
+async function settled(page, title, file) {
+    const scratch = file + '.settling.png';
+    let shown = await expectOnly(page, title);
+    await picture(page, shown, scratch);
+    await waitFor(`'${title}' drawn`, async () => {
+        shown = await expectOnly(page, title);
+        await picture(page, shown, file);
+        if (differingPixels(scratch, file) === 0) return true;
+        fs.copyFileSync(file, scratch);
+        return false;
+    });
+    fs.rmSync(scratch, {force: true});
+    return shown;
+}
+
+// Waits until the window looks clearly different from `before`, by more
+// than `least` pixels (and, with `need`, shows that many pixels of answering
+// text); keeps the new look.
+async function expectChanged(page, title, before, after, what, need = 0, least = MIN_CHANGED_PIXELS) {
+    let changed = 0;
+    let answered = 0;
+    try {
+        await waitFor(what, async () => {
+            const shown = await expectOnly(page, title, `'${title}' as the only window`);
+            await picture(page, shown, after);
+            changed = differingPixels(before, after);
+            if (changed <= least) return false;
+            if (need === 0) return true;
+            answered = answerPixels(after);
+            return answered >= need;
+        });
+    } catch (error) {
+        fail(`${what}: the window barely changed (${changed} pixels) or shows no answer ` +
+            `(${answered} pixels)`);
+    }
+    // Once changed, the last frame of the change.
+    return settled(page, title, after);
+}
+
 export {
     WAIT, LOAD_WAIT, fail, pass, serve, siteFolder, launch, waitFor, recordConsole, windows, expectOnly,
-    openProgram, picture, differingPixels, identify, run,
+    openProgram, picture, differingPixels, identify, run, MENU, MIN_CHANGED_PIXELS, ANSWER_COLOUR,
+    MIN_ANSWER_PIXELS, keys, click, expectSize, answerPixels, settled, expectChanged,
 };

@@ -6,10 +6,11 @@
 // listed in docs/web.md and held to their count here.
 // Usage: walk.mjs   (PSYTEST_SHOTS: this run's picture folder;
 // PSYTEST_LINUX_PICTURES: the Linux walk's)
-import childProcess from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as lib from './lib.mjs';
+
+const {MENU, MIN_ANSWER_PIXELS, keys, click, expectSize, settled, expectChanged} = lib;
 
 const shots = process.env.PSYTEST_SHOTS;
 const linux = process.env.PSYTEST_LINUX_PICTURES;
@@ -18,11 +19,6 @@ if (!shots || !linux) {
     process.exit(2);
 }
 
-const MENU = '心理測驗';
-// A window's text must visibly change by more than a focus mark does.
-const MIN_CHANGED_PIXELS = 2000;
-const ANSWER_COLOUR = '#C04000';
-const MIN_ANSWER_PIXELS = 500;
 // Pixels the browser draws differently from Linux, window by window, as
 // docs/web.md explains them: the edges of smoothed glyphs, one level of
 // 255 apart in a channel (Qt's generic blending in wasm, its SSE2 and AVX2
@@ -43,75 +39,6 @@ const KNOWN_DIFFERENCES = {
     'Form9': 5244,
 };
 const ROUNDING = '0.5%';
-
-// xdotool's key names, as e2e.sh writes them, in puppeteer's.
-const KEYS = {Tab: 'Tab', space: 'Space', Return: 'Enter', Down: 'ArrowDown', End: 'End'};
-
-async function keys(page, ...names) {
-    for (const name of names) {
-        const [modifier, key] = name.includes('+') ? name.split('+') : [null, name];
-        const code = KEYS[key] || key;
-        if (modifier === 'shift') await page.keyboard.down('Shift');
-        await page.keyboard.press(code);
-        if (modifier === 'shift') await page.keyboard.up('Shift');
-    }
-}
-
-async function click(page, shown, x, y) {
-    await page.mouse.click(shown.x + x, shown.y + y);
-}
-
-function expectSize(shown, size, what) {
-    const got = `${shown.width}x${shown.height}`;
-    if (got !== size) lib.fail(`${what} is ${got}, expected ${size}`);
-}
-
-function answerPixels(file) {
-    const result = childProcess.spawnSync('convert', [
-        file, '-alpha', 'off', '-fuzz', '25%', '-fill', 'black', '+opaque', ANSWER_COLOUR,
-        '-fill', 'white', '-opaque', ANSWER_COLOUR, '-format', '%[fx:round(mean*w*h)]', 'info:',
-    ], {encoding: 'utf8'});
-    return Number(result.stdout.trim());
-}
-
-// Takes pictures of the window until two in a row are alike: it is drawn.
-async function settled(page, title, file) {
-    const scratch = file + '.settling.png';
-    let shown = await lib.expectOnly(page, title);
-    await lib.picture(page, shown, scratch);
-    await lib.waitFor(`'${title}' drawn`, async () => {
-        shown = await lib.expectOnly(page, title);
-        await lib.picture(page, shown, file);
-        if (lib.differingPixels(scratch, file) === 0) return true;
-        fs.copyFileSync(file, scratch);
-        return false;
-    });
-    fs.rmSync(scratch, {force: true});
-    return shown;
-}
-
-// Waits until the window looks clearly different from `before` (and, with
-// `need`, shows that many pixels of answering text); keeps the new look.
-async function expectChanged(page, title, before, after, what, need = 0) {
-    let changed = 0;
-    let answered = 0;
-    try {
-        await lib.waitFor(what, async () => {
-            const shown = await lib.expectOnly(page, title, `'${title}' as the only window`);
-            await lib.picture(page, shown, after);
-            changed = lib.differingPixels(before, after);
-            if (changed <= MIN_CHANGED_PIXELS) return false;
-            if (need === 0) return true;
-            answered = answerPixels(after);
-            return answered >= need;
-        });
-    } catch (error) {
-        lib.fail(`${what}: the window barely changed (${changed} pixels) or shows no answer ` +
-            `(${answered} pixels)`);
-    }
-    // Once changed, the last frame of the change.
-    return settled(page, title, after);
-}
 
 async function walk(page, work) {
     const shot = (name) => path.join(shots, name + '.png');
