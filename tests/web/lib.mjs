@@ -277,10 +277,15 @@ async function settled(page, title, file) {
 async function expectChanged(page, title, before, after, what, need = 0, least = MIN_CHANGED_PIXELS) {
     let changed = 0;
     let answered = 0;
+    let gone = null;
     try {
         await waitFor(what, async () => {
-            const shown = await expectOnly(page, title, `'${title}' as the only window`);
-            await picture(page, shown, after);
+            const shown = await windows(page);
+            if (shown.length !== 1 || shown[0].title !== title) {
+                gone = shown.map((w) => w.title);
+                return true;
+            }
+            await picture(page, shown[0], after);
             changed = differingPixels(before, after);
             if (changed <= least) return false;
             if (need === 0) return true;
@@ -291,6 +296,7 @@ async function expectChanged(page, title, before, after, what, need = 0, least =
         fail(`${what}: the window barely changed (${changed} pixels) or shows no answer ` +
             `(${answered} pixels)`);
     }
+    if (gone) fail(`${what}: '${title}' is no longer the only window; shown: ${JSON.stringify(gone)}`);
     // Once changed, the last frame of the change.
     return settled(page, title, after);
 }
