@@ -100,7 +100,8 @@ const WAYS = {
     },
     keyboard: {
         name: 'the keyboard',
-        // The menu starts with the focus on option A.
+        // The menu starts with the focus on option A, and the page hands Qt
+        // the keys from its first load on: the walk needs no click to start.
         open: (page, menu, test) => press(page, [...Array(TESTS.indexOf(test)).fill('Tab'), 'space'].join(' ')),
         answer: (page, form, test) => press(page, test.keys),
         end: (page, form, test) => press(page, test.endKeys),
