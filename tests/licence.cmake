@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/tracked-files.cmake)
 psytest_tracked_files(files "${TREE}" "*.cpp" "*.h" "*.h.in" "*.rc.in" "*.sh" "*.py" "*.cmake"
-    "*.js" "*.js.in" "*.html" "*.html.in" "*.css" "*CMakeLists.txt" ".ci/run")
+    "*.js" "*.js.in" "*.mjs" "*.html" "*.html.in" "*.css" "*CMakeLists.txt" ".ci/run")
 if(NOT files)
     message(FATAL_ERROR "no source files found in ${TREE}")
 endif()
