@@ -15,12 +15,23 @@
 #        web.sh --test [CTEST_ARGUMENT...]   build it, then run the web tests
 #        web.sh --bench          build it, then measure it in the browser
 # Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
+#              PSYTEST_WEB_TESTS  "all" (the default): every in-process test
+#                 runs in the browser too; "platform": only those of the code
+#                 that meets the browser's platform (tests/CMakeLists.txt)
 #              PSYTEST_CHROOT, PSYTEST_MIRROR  as scripts/debian13-chroot.sh says
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 checkout=$PWD
 jobs=${PSYTEST_JOBS:-$(nproc)}
+case "${PSYTEST_WEB_TESTS:-all}" in
+all) all_tests=ON ;;
+platform) all_tests=OFF ;;
+*)
+    echo "web: PSYTEST_WEB_TESTS is all or platform, not '$PSYTEST_WEB_TESTS'" >&2
+    exit 1
+    ;;
+esac
 
 say() { echo "web: $*"; }
 die() {
@@ -160,7 +171,7 @@ mkdir -p "$checkout/build-web"
 echo "$qt_name" >"$qt_stamp"
 in_chroot env EMSDK="$emsdk" "$qt/bin/qt-cmake" -S "$src" -B "$build" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DPSYTEST_WERROR=ON -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-    -DPSYTEST_QT_SOURCE="$qt_version"
+    -DPSYTEST_QT_SOURCE="$qt_version" -DPSYTEST_WEB_ALL_TESTS="$all_tests"
 in_chroot env EMSDK="$emsdk" cmake --build "$build" --parallel "$jobs"
 say "the site: $checkout/build-web/site"
 
