@@ -9,6 +9,7 @@
 #        test-debian13.sh --bench             scripts/bench.sh there, which writes
 #                                             docs/performance.md's Debian 13 section
 # Environment: PSYTEST_CHROOT, PSYTEST_MIRROR  as scripts/debian13-chroot.sh says
+#              PSYTEST_SANITIZE  as scripts/test.sh says, passed on
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -51,6 +52,6 @@ fi
 
 say "running scripts/test.sh with CI=true in the chroot"
 status=0
-in_chroot env CI=true sh -c 'cd "$1" && shift && exec bash scripts/test.sh "$@"' test "$src" "$@" || status=$?
+in_chroot env CI=true ${PSYTEST_SANITIZE:+PSYTEST_SANITIZE=$PSYTEST_SANITIZE} sh -c 'cd "$1" && shift && exec bash scripts/test.sh "$@"' test "$src" "$@" || status=$?
 say "Debian 13 suite: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
 exit "$status"

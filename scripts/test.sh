@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds what is needed, then runs the whole test suite. With CI=true (or
 # PSYTEST_SANITIZE=ON) the suite then runs a second time, built with the
-# address and undefined-behaviour sanitizers, in build-sanitize/.
+# address and undefined-behaviour sanitizers, in build-sanitize/;
+# PSYTEST_SANITIZE=OFF leaves that run out even with CI=true.
 # Exits non-zero when any run failed.
 set -euo pipefail
 
@@ -15,7 +16,8 @@ run_suite() {
 status=0
 run_suite build "$@" || status=$?
 
-if [[ "${CI:-}" == true || "${PSYTEST_SANITIZE:-}" == ON ]]; then
+sanitize=${PSYTEST_SANITIZE:-$([[ "${CI:-}" == true ]] && echo ON || echo OFF)}
+if [[ "$sanitize" == ON ]]; then
     echo "test: the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DPSYTEST_SANITIZE=ON -DPSYTEST_WERROR=ON -DPSYTEST_PACKAGE_TEST=OFF
