@@ -121,21 +121,22 @@ def results_table(results, machine, emit):
         )
 
 
-def machine_list(machine, emit):
-    labels = {
-        "date": "Date",
-        "cpu": "CPU",
-        "cores": "Cores",
-        "memory": "Memory",
-        "os": "OS",
-        "kernel": "Kernel",
-        "qt": "Qt",
-        "compiler": "Compiler",
-        "build": "Build",
-        "hyperfine": "hyperfine",
-        "pinning": "Pinning",
-        "load": "Load",
-    }
+# The machine's lines in the order the lists show them; a list names what it
+# measured with in its own lines, between the machine and the build.
+MACHINE_LABELS = {"date": "Date", "cpu": "CPU", "cores": "Cores", "memory": "Memory", "os": "OS", "kernel": "Kernel"}
+NATIVE_TOOLS = {"qt": "Qt", "compiler": "Compiler", "build": "Build", "hyperfine": "hyperfine"}
+BROWSER_TOOLS = {
+    "browser": "Browser",
+    "node": "Node.js",
+    "emscripten": "Emscripten",
+    "qt": "Qt",
+    "compiler": "Compiler (native)",
+    "build": "Build",
+}
+
+
+def machine_list(machine, emit, tools=NATIVE_TOOLS):
+    labels = {**MACHINE_LABELS, **tools, "pinning": "Pinning", "load": "Load"}
     for key, label in labels.items():
         emit(f"- {label}: {machine.get(key, 'unknown')}")
 
@@ -295,24 +296,7 @@ def browser_section(results, machine, findings, name):
         f" round trips {statistics.median(int(m['peak_rss_end_kib'][0]) for m in memory) / 1024:.1f} MiB."
     )
     emit("")
-    labels = {
-        "date": "Date",
-        "cpu": "CPU",
-        "cores": "Cores",
-        "memory": "Memory",
-        "os": "OS",
-        "kernel": "Kernel",
-        "browser": "Browser",
-        "node": "Node.js",
-        "emscripten": "Emscripten",
-        "qt": "Qt",
-        "compiler": "Compiler (native)",
-        "build": "Build",
-        "pinning": "Pinning",
-        "load": "Load",
-    }
-    for key, label in labels.items():
-        emit(f"- {label}: {machine.get(key, 'unknown')}")
+    machine_list(machine, emit, BROWSER_TOOLS)
     emit("")
     emit(findings)
     return "\n".join(out).rstrip("\n")

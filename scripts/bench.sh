@@ -13,6 +13,8 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=bench/machine.sh
+source bench/machine.sh
 build=build-bench
 
 # One platform's measurements, into $results; the CPU to pin to is $cpu.
@@ -78,14 +80,7 @@ export XDG_RUNTIME_DIR=$results/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 {
-    echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-    echo "cpu: $(awk -F': ' '/^model name/ { name = $2 } /^cpu family/ { family = $2 }
-        /^model\t/ { model = $2 } END { printf "%s (family %s, model %s)", name, family, model }' \
-        /proc/cpuinfo)"
-    echo "cores: $cores"
-    echo "memory: $(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
-    echo "os: $(. /etc/os-release && echo "$PRETTY_NAME")"
-    echo "kernel: $(uname -r)"
+    machine_lines
     echo "build: Release ($build)"
     echo "hyperfine: $(hyperfine --version)"
     echo "pinning: benchmarks on CPU $bench_cpu, Xvfb on CPU $x_cpu (taskset)"

@@ -20,6 +20,8 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+# shellcheck source=bench/machine.sh
+source bench/machine.sh
 build=$1 native=$2 runner=$3 results=$4
 
 cores=$(nproc)
@@ -30,14 +32,7 @@ loads=${BENCH_LOADS:-20}
 browser_cpus=$native_cpu,$second_cpu
 
 {
-    echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-    echo "cpu: $(awk -F': ' '/^model name/ { name = $2 } /^cpu family/ { family = $2 }
-        /^model\t/ { model = $2 } END { printf "%s (family %s, model %s)", name, family, model }' \
-        /proc/cpuinfo)"
-    echo "cores: $cores"
-    echo "memory: $(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
-    echo "os: $(. /etc/os-release && echo "$PRETTY_NAME")"
-    echo "kernel: $(uname -r)"
+    machine_lines
     echo "browser: $(chromium --version 2>/dev/null | head -n 1)"
     echo "node: $(node --version)"
     echo "emscripten: $(dpkg-query -W -f='${Version}' emscripten)"
