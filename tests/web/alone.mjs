@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Every test, A to J, walked from the menu and back by one device alone:
-// by the mouse (clicks only), or by the keyboard (Tab, Shift+Tab, Space,
-// Return, the arrows and digits only). Each walk opens the test from the
-// menu, checks its title and size, answers, waits for the analysis to show
-// and ends the test by its End test button, after which the menu must be the
-// only window again.
-// Usage: alone.mjs mouse|keyboard   (PSYTEST_SHOTS: this run's picture folder)
+// by the mouse (clicks only), by the keyboard (Tab, Shift+Tab, Space,
+// Return, the arrows and digits only), or by touch on a phone (taps only,
+// test G's digits as its on-screen keyboard types them). Each walk opens the
+// test from the menu, checks its title and size, answers, waits for the
+// analysis to show and ends the test by its End test button, after which the
+// menu must be the only window again.
+// Usage: alone.mjs mouse|keyboard|touch   (PSYTEST_SHOTS: this run's picture folder)
 import fs from 'node:fs';
 import path from 'node:path';
 import * as lib from './lib.mjs';
@@ -66,10 +67,14 @@ const TWIPS_PER_PIXEL = 15;
 const MIN_ANALYSIS_PIXELS = 60;
 const MIN_ANALYSIS_CHANGE = 1000;
 
+// A phone as Chromium emulates one: the page scales the windows to its width.
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const DESKTOP = {width: 1280, height: 1024};
+
 const device = process.argv[2];
 const shots = process.env.PSYTEST_SHOTS;
-if (!['mouse', 'keyboard'].includes(device) || !shots) {
-    console.error('usage: PSYTEST_SHOTS=DIR alone.mjs mouse|keyboard');
+if (!['mouse', 'keyboard', 'touch'].includes(device) || !shots) {
+    console.error('usage: PSYTEST_SHOTS=DIR alone.mjs mouse|keyboard|touch');
     process.exit(2);
 }
 
@@ -77,8 +82,31 @@ function sizeOf([width, height]) {
     return `${width / TWIPS_PER_PIXEL}x${height / TWIPS_PER_PIXEL}`;
 }
 
-async function clickMiddle(page, shown, [left, top, width, height]) {
-    await lib.click(page, shown, (left + width / 2) / TWIPS_PER_PIXEL, (top + height / 2) / TWIPS_PER_PIXEL);
+// The window at its designed size times the page's scale (1 on a desktop's
+// screen), to within the rounding to device pixels.
+function expectDesignedSize(shown, design, scale, what) {
+    if (scale === 1) return lib.expectSize(shown, sizeOf(design), what);
+    const [width, height] = design.map((twips) => (twips / TWIPS_PER_PIXEL) * scale);
+    if (Math.abs(shown.width - width) > 1 || Math.abs(shown.height - height) > 1)
+        lib.fail(`${what} is ${shown.width}x${shown.height} CSS px, expected ` +
+            `${width.toFixed(1)}x${height.toFixed(1)} (${sizeOf(design)} at the page's scale ${scale.toFixed(3)})`);
+}
+
+// The middle of a place of the design, in CSS px of the window's client
+// area, at a scale of the design's pixels.
+function middle([left, top, width, height], scale = 1) {
+    return [((left + width / 2) / TWIPS_PER_PIXEL) * scale, ((top + height / 2) / TWIPS_PER_PIXEL) * scale];
+}
+
+async function clickMiddle(page, shown, place) {
+    await lib.click(page, shown, ...middle(place));
+}
+
+// A tap where the page shows the middle of a place of a window designed
+// `design` in size.
+async function tapMiddle(page, shown, design, place) {
+    const [x, y] = middle(place, shown.width / (design[0] / TWIPS_PER_PIXEL));
+    await page.touchscreen.tap(shown.x + x, shown.y + y);
 }
 
 async function press(page, keys) {
@@ -106,17 +134,46 @@ const WAYS = {
         answer: (page, form, test) => press(page, test.keys),
         end: (page, form, test) => press(page, test.endKeys),
     },
+    touch: {
+        name: 'touch',
+        viewport: PHONE,
+        open: (page, menu, test) => tapMiddle(page, menu, MENU_WINDOW, test.menu),
+        async answer(page, form, test) {
+            for (const [index, place] of test.clicks.entries()) {
+                await tapMiddle(page, form, test.window, place);
+                if (!test.typed) continue;
+                // The on-screen keyboard types into the element Qt gives the
+                // page's focus for a text box, once one is tapped.
+                await lib.waitFor(`test ${test.letter}: a text input with the focus after a tap on box ${index + 1}`,
+                    () => page.evaluate(() => {
+                        const active = document.activeElement;
+                        return Boolean(active) && active.tagName === 'INPUT' && active.type === 'text';
+                    }));
+                const cdp = await page.createCDPSession();
+                for (const digit of test.typed[index]) await cdp.send('Input.insertText', {text: digit});
+                await cdp.detach();
+            }
+        },
+        end: (page, form, test) => tapMiddle(page, form, test.window, test.end),
+    },
 };
 
 async function walk(page, way, work) {
     const before = path.join(work, 'before.png');
+    // A desktop's screen shows the windows at their size, a phone's scaled
+    // to its width: the menu's width gives the scale every window must keep.
+    let scale = 1;
     for (const test of TESTS) {
         const what = `test ${test.letter} by ${way.name}`;
         const menu = await lib.settled(page, lib.MENU, path.join(work, 'menu.png'));
-        lib.expectSize(menu, sizeOf(MENU_WINDOW), 'the menu');
+        if (way.viewport === PHONE && test === TESTS[0]) {
+            scale = menu.width / (MENU_WINDOW[0] / TWIPS_PER_PIXEL);
+            if (!(scale < 1)) lib.fail(`on a ${PHONE.width} CSS px wide phone the menu is ${menu.width} CSS px wide, unscaled`);
+        }
+        expectDesignedSize(menu, MENU_WINDOW, scale, 'the menu');
         await way.open(page, menu, test);
         let form = await lib.expectOnly(page, test.title, `${what}: '${test.title}' as the only window`);
-        lib.expectSize(form, sizeOf(test.window), what);
+        expectDesignedSize(form, test.window, scale, what);
         form = await lib.settled(page, test.title, before);
         lib.pass(`${what}: option ${test.letter} opens '${test.title}' (${sizeOf(test.window)}) alone`);
         await way.answer(page, form, test);
@@ -134,9 +191,10 @@ async function walk(page, way, work) {
 lib.run(async ({site, browser, consoles}) => {
     const work = fs.mkdtempSync(path.join(shots, '.work-'));
     try {
-        const {page, lines} = await lib.openProgram(browser, site, {viewport: {width: 1280, height: 1024}});
+        const way = WAYS[device];
+        const {page, lines} = await lib.openProgram(browser, site, {viewport: way.viewport || DESKTOP});
         consoles.push(lines);
-        await walk(page, WAYS[device], work);
+        await walk(page, way, work);
     } finally {
         fs.rmSync(work, {recursive: true, force: true});
     }
