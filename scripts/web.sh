@@ -79,6 +79,7 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+    -DQT_UNITY_BUILD=ON
 )
 # Our changes to Qt's own sources, applied in this order.
 qt_patches=(scripts/qt-wasm-accessibility.patch)
