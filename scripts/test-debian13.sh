@@ -8,6 +8,7 @@
 # Usage: test-debian13.sh [CTEST_ARGUMENT...]  the suite; arguments go to ctest
 #        test-debian13.sh --bench             scripts/bench.sh there, which writes
 #                                             docs/performance.md's Debian 13 section
+#        test-debian13.sh --chroot-only       only make the chroot current
 # Environment: PSYTEST_CHROOT, PSYTEST_MIRROR  as scripts/debian13-chroot.sh says
 #              PSYTEST_SANITIZE  as scripts/test.sh says, passed on
 set -euo pipefail
@@ -19,15 +20,22 @@ die() {
     exit 1
 }
 
-bench=
+bench= chroot_only=
 if [[ "${1:-}" == --bench ]]; then
     bench=1
+    shift
+elif [[ "${1:-}" == --chroot-only ]]; then
+    chroot_only=1
     shift
 fi
 
 chroot_user=test-debian13
 # shellcheck source=debian13-chroot.sh
 source scripts/debian13-chroot.sh
+if [[ -n "$chroot_only" ]]; then
+    say "the chroot in $root is current"
+    exit 0
+fi
 
 src=/src/psytest
 chroot_copy_tree "$src"
