@@ -79,6 +79,7 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+    # A third quicker to build on two cores, for a .wasm 1 % larger.
     -DQT_UNITY_BUILD=ON
 )
 # Our changes to Qt's own sources, applied in this order.
