@@ -79,6 +79,8 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+    # The program loads its icon as PNG: no other image format is linked in.
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     # A third quicker to build on two cores, for a .wasm 1 % larger.
     -DQT_UNITY_BUILD=ON
 )

@@ -59,6 +59,10 @@ qt_options=(
     -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
     -DFEATURE_harfbuzz=ON -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_sql_sqlite=OFF
+    # The program loads its icon as PNG and carries the windows platform
+    # plugin alone: no other image formats, and no Direct2D plugin, which
+    # builds the whole windows plugin a second time.
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_direct2d=OFF
 )
 cache=${PSYTEST_CACHE:-/var/cache/psytest}
 if ! mkdir -p "$cache" 2>/dev/null || [[ ! -w "$cache" ]]; then
