@@ -9,7 +9,8 @@
 # not writable), under a name made of the qtbase version and a digest of the
 # configure options. It is built again whenever that directory is missing.
 #
-# Usage: windows.sh [--qt-only | --bench] [CTEST_ARGUMENT...]
+# Usage: windows.sh [--packages-only | --qt-only | --bench] [CTEST_ARGUMENT...]
+#        --packages-only  only install what is missing
 #        --qt-only  only make sure the cached Qt is there
 #        --bench    instead of the tests, scripts/bench.sh's measurements under
 #                   Wine, into docs/performance.md's Wine section
@@ -29,8 +30,11 @@ die() {
     exit 1
 }
 
-qt_only= bench=
-if [[ "${1:-}" == --qt-only ]]; then
+packages_only= qt_only= bench=
+if [[ "${1:-}" == --packages-only ]]; then
+    packages_only=1
+    shift
+elif [[ "${1:-}" == --qt-only ]]; then
     qt_only=1
     shift
 elif [[ "${1:-}" == --bench ]]; then
@@ -42,6 +46,7 @@ fi
 bash scripts/install-packages.sh windows --needs scripts/packages.txt
 read -ra packages <<<"$(sed 's/#.*//' scripts/packages-windows.txt | tr '\n' ' ')"
 bash scripts/install-packages.sh windows "${packages[@]}"
+[[ -z "$packages_only" ]] || exit 0
 
 # ---- Qt for Windows, cached ------------------------------------------------
 
