@@ -10,6 +10,6 @@ if [[ "${1:-}" == --forget-desktop ]]; then
     bash scripts/desktop-entry.sh forget build
     exit 0
 fi
-bash scripts/setup.sh
+bash scripts/setup.sh run
 bash scripts/desktop-entry.sh learn build
 exec build/psytest "$@"

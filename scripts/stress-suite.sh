@@ -22,7 +22,7 @@ cores=$(nproc)
 }
 
 bash scripts/install-packages.sh stress --needs scripts/packages-stress.txt
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 work=build/stress
 rm -rf "$work"

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 run_suite() {
     ctest --test-dir "$1" --output-on-failure --timeout 300 -j "$(nproc)" "${@:2}"
 }
