@@ -69,7 +69,9 @@ function facts(w) {{
 }}
 {body}
 """
-    with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as file:
+    # In with-kwin.sh's folder, removed when the test ends.
+    folder = os.path.dirname(os.environ["PSYTEST_KWIN_LOG"])
+    with tempfile.NamedTemporaryFile("w", suffix=".js", dir=folder, delete=False) as file:
         file.write(source)
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
     number = bus.call_sync("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",

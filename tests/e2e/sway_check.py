@@ -9,6 +9,7 @@ Usage: sway_check.py PROGRAM (under with-sway.sh, PSYTEST_SHOTS set)."""
 import json
 import os
 import select
+import shutil
 import subprocess
 import sys
 import time
@@ -18,6 +19,22 @@ from windowcheck import MENU, MENU_SIZE, OPTION_G, TEST_G, TEST_G_SIZE, WAIT, fa
 
 def as_user(command):
     return os.environ.get("PSYTEST_AS_USER", "").split() + command
+
+
+def reachable(program):
+    """The program as sway's user can start it. Run as root, sway runs as
+    nobody, who may not reach a build under a private folder (root's home
+    is one): nobody then starts a copy, in the test's own folder."""
+    if not os.environ.get("PSYTEST_AS_USER"):
+        return program
+    if subprocess.run(as_user(["test", "-x", program]), cwd=os.environ["HOME"]).returncode == 0:
+        return program
+    copy = os.path.join(os.environ["XDG_RUNTIME_DIR"], "..", os.path.basename(program))
+    shutil.copy2(program, copy)
+    os.chmod(copy, 0o755)
+    print(f"note: the user sway runs as cannot reach {program}: it starts a copy, "
+          f"{os.path.normpath(copy)}")
+    return copy
 
 
 def windows():
@@ -93,7 +110,7 @@ def run(program, platform, shell, picture, then=None):
     events = Events()
     log = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "..", f"program-{shell}.log"), "w")
     started = subprocess.Popen(as_user(environment + [program]), stdout=log,
-                               stderr=subprocess.STDOUT)
+                               stderr=subprocess.STDOUT, cwd=os.environ["HOME"])
     what = f"the menu ({platform or 'no platform asked'})"
     try:
         menu = events.wait_for(what, lambda w: w["name"] == MENU and w["pid"] == started.pid)
@@ -116,10 +133,11 @@ def open_test_g(events, started):
     xdotool = as_user(["env", f"DISPLAY={os.environ['DISPLAY']}", "LC_ALL=C.UTF-8", "xdotool"])
     found = subprocess.run(xdotool + ["search", "--sync", "--onlyvisible", "--pid",
                                       str(started.pid), "--name", f"^{MENU}$"],
-                           capture_output=True, text=True, timeout=WAIT, check=True)
+                           capture_output=True, text=True, timeout=WAIT, check=True,
+                           cwd=os.environ["HOME"])
     window = found.stdout.split()[0]
     subprocess.run(xdotool + ["mousemove", "--window", window, *map(str, OPTION_G), "click", "1"],
-                   check=True, timeout=WAIT)
+                   check=True, timeout=WAIT, cwd=os.environ["HOME"])
     test = events.wait_for("test G", lambda w: w["name"] == TEST_G and w["pid"] == started.pid)
     expect_floating(test, "test G", TEST_G_SIZE)
     photograph("Form8.png")
@@ -127,7 +145,7 @@ def open_test_g(events, started):
 
 
 def main():
-    program = sys.argv[1]
+    program = reachable(sys.argv[1])
     run(program, None, "xwayland", "menu.png", then=open_test_g)
     run(program, "wayland", "xdg_shell", "menu-wayland.png")
     if failures:

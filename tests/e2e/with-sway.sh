@@ -27,6 +27,11 @@ trap cleanup EXIT
 
 as_user=()
 if ((EUID == 0)); then
+    command -v setpriv >/dev/null || {
+        echo "with-sway: sway refuses to run as root, and runs as nobody here through setpriv" \
+            "(util-linux), which is missing" >&2
+        exit 1
+    }
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 # The X sockets' folder belongs to root, or later X servers (KWin's and GNOME
@@ -52,9 +57,12 @@ exec echo "sway ready on $DISPLAY"
 CONFIG
 chmod 644 "$work/config"
 
-env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+# In the test's folder: as nobody, the caller's may be out of reach. What
+# marks the suite's processes goes along.
+(cd "$work" && exec env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    ${PSYTEST_SUITE:+PSYTEST_SUITE="$PSYTEST_SUITE"} ${PSYTEST_TEST:+PSYTEST_TEST="$PSYTEST_TEST"} \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${as_user[@]}" sway -c "$work/config" </dev/null >"$work/sway.out" 2>&1 &
+    "${as_user[@]}" sway -c "$work/config") </dev/null >"$work/sway.out" 2>&1 &
 sway=$!
 if ! wait_for_line "$work/sway.out" '^sway ready on :[0-9]+$' 20 "$sway"; then
     echo "with-sway: sway did not start" >&2

@@ -39,7 +39,7 @@ source "$here/xprogram.sh"
 #            keyboard before it listens, and misses a release that comes
 #            in between
 keys=() frame=frame skip=yes allowed=() ready= switcher=
-helpers=()
+helpers=() bus_config=
 config=$work/config
 mkdir -p "$config"
 export HOME=$config XDG_CONFIG_HOME=$config/.config XDG_CACHE_HOME=$config/.cache
@@ -121,23 +121,28 @@ kwin_x11)
 EOF
     # No compositing, which only costs time here.
     export KWIN_COMPOSE=N
-    command=(dbus-run-session --config-file="$config/bus.conf" -- kwin_x11)
+    # A bus of this test's own, a child stopped with the others: under
+    # dbus-run-session, which ends when asked to, its daemon would live on.
+    bus_config=$config/bus.conf
+    command=(kwin_x11)
     allowed=(_NET_WM_ACTION_MINIMIZE)
     frame=client
     ;;
 *) fail "no window manager '$wm' known" ;;
 esac
-for tool in "${command[0]}" "${helpers[@]}" xprop xwininfo wmctrl xterm import convert stdbuf /usr/bin/python3; do
+for tool in "${command[0]}" "${helpers[@]}" ${bus_config:+dbus-daemon} xprop xwininfo wmctrl xterm import convert stdbuf /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 
 others=()
-watch=
+watch= bus=
 cleanup() {
     stop_child "$pid"
     stop_child "$watch"
     local other
     for other in "${others[@]}"; do stop_child "$other"; done
+    # The window manager's bus last, once nothing uses it.
+    stop_child "$bus"
     unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
@@ -147,9 +152,18 @@ cleanup() {
 # yet could not be. Line by line, as the file is read while it is written.
 stdbuf -oL xprop -root -spy >"$work/check.log" 2>&1 &
 watch=$!
-"${command[@]}" >"$work/wm.log" 2>&1 &
-others+=($!)
+wm_environment=()
+if [[ -n "$bus_config" ]]; then
+    mkfifo "$work/bus.address"
+    dbus-daemon --config-file="$bus_config" --nofork --print-address=3 3>"$work/bus.address" \
+        >"$work/bus.log" 2>&1 &
+    bus=$!
+    read -r -t 20 address <"$work/bus.address" || fail "the window manager's bus did not start: $(cat "$work/bus.log")"
+    wm_environment=("DBUS_SESSION_BUS_ADDRESS=$address")
+fi
+env "${wm_environment[@]}" "${command[@]}" >"$work/wm.log" 2>&1 &
 wm_pid=$!
+others+=("$wm_pid")
 wait_for_line "$work/check.log" '^_NET_SUPPORTING_WM_CHECK\(WINDOW\): window id' 20 "$wm_pid" ||
     fail "$wm did not start: $(cat "$work/wm.log")"
 stop_child "$watch"
@@ -320,7 +334,7 @@ window_titled() {
         ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one: $(describe_windows "${ids[@]}")"
         ((${#ids[@]} == 1)) && break
         ((SECONDS < deadline)) ||
-            fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]; the program $(alive && echo runs || echo ended), its output: $(tail -n 20 "$work/program.log" 2>/dev/null)"
+            fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]; the program $(alive && echo runs || echo ended), its output: $(tail -n 20 "$work/program.log" 2>/dev/null); the last search said: $(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>&1 | head -n 5); the windows: $(xwininfo -root -tree 2>&1 | head -n 40)"
         sleep 0.05
     done
     echo "${ids[0]}"
