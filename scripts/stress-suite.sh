@@ -43,8 +43,10 @@ suite() {
     shift 2
     "$@" ctest --test-dir build --timeout 300 --output-on-failure -j "$jobs" \
         --output-junit "$PWD/$work/$name.xml" >"$work/$name.log" 2>&1 || true
-    [[ -s "$work/$name.xml" ]] || echo "stress: run $name left no results; see $work/$name.log" >&2
+    [[ -s "$work/$name.xml" ]] || echo "stress: run $name left no results, a failed run; see $work/$name.log" >&2
+    names+=("$name")
 }
+names=()
 
 started=$SECONDS
 echo "stress: $runs runs of the suite beside a CPU hog on all $cores cores"
@@ -67,22 +69,34 @@ first=$!
 suite pinned-2 2 taskset -c "${usable[2]},${usable[3]}" &
 second=$!
 wait "$first" "$second"
+# Each ran in a subshell of its own.
+names+=(pinned-1 pinned-2)
 echo "stress: all runs done in $((SECONDS - started)) s"
 
-python3 - "$work" <<'EOF'
+python3 - "$work" "${names[@]}" <<'EOF'
 """The table: each test that failed, in how many runs, and its first
-failure; and the tests that were skipped, which is no pass either."""
-import glob
+failure; the tests that were skipped, which is no pass either; and the runs
+that left no results, which failed as a whole."""
 import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-work = sys.argv[1]
-runs, failed, first, skipped = [], {}, {}, {}
-for path in sorted(glob.glob(os.path.join(work, "*.xml")), key=os.path.getmtime):
-    run = os.path.basename(path)[:-4]
-    runs.append(run)
-    for case in ElementTree.parse(path).getroot().iter("testcase"):
+work, runs = sys.argv[1], sys.argv[2:]
+failed, first, skipped, lost = {}, {}, {}, []
+for run in runs:
+    path = os.path.join(work, f"{run}.xml")
+    try:
+        root = ElementTree.parse(path).getroot()
+    except (OSError, ElementTree.ParseError) as error:
+        log = os.path.join(work, f"{run}.log")
+        try:
+            with open(log, errors="replace") as file:
+                tail = [line.rstrip() for line in file if line.strip()][-8:]
+        except OSError:
+            tail = [f"(no log at {log} either)"]
+        lost.append((run, str(error), tail))
+        continue
+    for case in root.iter("testcase"):
         if case.find("skipped") is not None or case.get("status") in ("notrun", "disabled"):
             skipped.setdefault(case.get("name"), []).append(run)
             continue
@@ -98,9 +112,15 @@ for path in sorted(glob.glob(os.path.join(work, "*.xml")), key=os.path.getmtime)
 print(f"\n{len(runs)} runs: {', '.join(runs)}")
 for name, where in sorted(skipped.items()):
     print(f"skipped: {name} in {len(where)} of {len(runs)} ({', '.join(where)})")
-if not failed:
+for run, error, tail in lost:
+    print(f"\nrun {run} failed: it left no results ({error}); its log ends:")
+    for line in tail:
+        print("    " + line)
+if not failed and not lost:
     print("every test passed in every run")
     sys.exit(0)
+if not failed:
+    sys.exit(1)
 print(f"\n| test | failed in | runs |\n|---|---|---|")
 for name, where in sorted(failed.items(), key=lambda item: -len(item[1])):
     print(f"| {name} | {len(where)} of {len(runs)} | {', '.join(where)} |")

@@ -17,7 +17,13 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=lib.sh
 source "$here/lib.sh"
 
-work=$(mktemp -d)
+# Run as root, sway's user must reach the folder: the test's temporary
+# folder may be under a private one (root's home), /tmp is not.
+if ((EUID == 0)); then
+    work=$(mktemp -d -p /tmp)
+else
+    work=$(mktemp -d)
+fi
 sway=
 cleanup() {
     stop_child "$sway"
