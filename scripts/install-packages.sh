@@ -41,13 +41,16 @@ readonly LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/list
 # The process that holds one of those locks, if any: "PID FILE". apt and dpkg
 # lock with fcntl, which /proc/locks lists by device and inode for any user.
 lock_holder() {
-    local lock inode
+    local lock inode holder
     for lock in "${LOCKS[@]}"; do
         inode=$(stat -c %i "$lock" 2>/dev/null) || continue
-        awk -v inode="$inode" -v lock="$lock" \
-            '{ n = split($6, id, ":") } n == 3 && id[3] == inode && $5 > 0 { print $5, lock; exit }' \
-            /proc/locks
-    done | head -n 1
+        holder=$(awk -v inode="$inode" \
+            '{ n = split($6, id, ":") } n == 3 && id[3] == inode && $5 > 0 { print $5; exit }' /proc/locks)
+        if [[ -n "$holder" ]]; then
+            echo "$holder $lock"
+            return
+        fi
+    done
 }
 
 # Waits, up to LOCK_WAIT seconds in all, until no process holds the locks.
@@ -108,7 +111,9 @@ apt_install() {
     fi
     read -ra as_root <<<"$prefix"
     if [[ "$prefix" == sudo ]]; then
-        say "installing through sudo, which may ask for your password"
+        say "installing $* through sudo, which may ask for your password"
+    else
+        say "installing $*"
     fi
     wait_for_package_manager
     # sudo drops the environment, so the front end is passed through env.
@@ -143,7 +148,6 @@ case ${1:-} in
             missing+=("$package")
     done
     ((${#missing[@]} > 0)) || exit 0
-    say "installing ${missing[*]}"
     recommends=1 apt_install "${missing[@]}"
     exit
     ;;
@@ -295,10 +299,31 @@ done < <(entries "$@")
 [[ -z "$check" ]] || exit 1
 
 unique() { printf '%s\n' "$@" | grep -vx -e - -e '' | sort -u | xargs; }
-say "missing: $(printf '%s; ' "${missing[@]}")"
+# What a find looks for, in words.
+describe() {
+    local kind=$1
+    shift
+    case $kind in
+    command) echo "$*" ;;
+    compiler) echo "a C++ compiler" ;;
+    cmake) echo "$1 $(shift && echo "$*") for CMake" ;;
+    qt-private) echo "Qt's private headers" ;;
+    qt-plugin) echo "Qt's $1" ;;
+    pkg-config) echo "$* for pkg-config" ;;
+    font) echo "the font $*" ;;
+    python) echo "Python's $*" ;;
+    atspi) echo "the accessibility bus and its Python bindings" ;;
+    *) echo "$kind $*" ;;
+    esac
+}
+described=()
+for thing in "${missing[@]}"; do
+    read -ra words <<<"$thing"
+    described+=("$(describe "${words[@]}")")
+done
+say "missing: $(printf '%s; ' "${described[@]}" | sed 's/; $//')"
 if [[ "$system" == debian && "${PSYTEST_NO_INSTALL:-}" != 1 ]] && command -v apt-get >/dev/null; then
     read -ra packages <<<"$(unique "${packages[@]}")"
-    say "installing ${packages[*]}"
     apt_install "${packages[@]}"
     exit
 fi
@@ -317,7 +342,7 @@ if ((${#build_missing[@]} > 0)); then
     if ((${#build_packages[@]} > 0)); then
         say "cannot build without: $(unique "${build_packages[@]}")" >&2
     else
-        say "cannot build without: $(printf '%s; ' "${build_missing[@]}")" >&2
+        say "cannot build without: $(printf '%s; ' "${build_missing[@]}" | sed 's/; $//')" >&2
     fi
     exit 1
 fi
