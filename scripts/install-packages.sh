@@ -5,13 +5,17 @@
 #        install-packages.sh WHO --list FAMILY [--run] LIST...
 #        install-packages.sh WHO PACKAGE...        (Debian packages, by name)
 # --run takes the lines marked "build" or "run" alone: what building and
-# starting the program need. --check only answers whether all is there. --list prints the packages of those lines for
-# FAMILY (debian, fedora or arch), one line, and looks for nothing.
-# On Debian and Ubuntu the missing packages are installed with apt-get, as root
-# or through sudo, without their recommended packages; elsewhere, without a
-# way to become root, or with PSYTEST_NO_INSTALL=1, the command that would
-# install them is printed. Fails when something could not be installed,
-# unless PSYTEST_NO_INSTALL=1, and then only when the build itself would.
+# starting the program need. --check only answers, by its exit status,
+# whether all is there. --list prints the packages of the lines for FAMILY
+# (debian, fedora or arch) on one line, and looks for nothing.
+# On Debian and Ubuntu the missing packages are installed with apt-get, as
+# root or through sudo, those of the lists without what they recommend, once
+# no other package manager holds apt's locks (waiting up to PSYTEST_APT_WAIT
+# seconds, default 600). Elsewhere, without root or a sudo that needs no
+# password or has a terminal to ask for one, or with PSYTEST_NO_INSTALL=1,
+# the command that would install them is printed. Fails when something could
+# not be installed, unless PSYTEST_NO_INSTALL=1, and then only when the build
+# itself would.
 set -euo pipefail
 
 who=$1

@@ -4,7 +4,8 @@
 # only the packages of the lines marked "build" and "run" (made with
 # mmdebstrap, minbase, without recommended packages), scripts/run.sh with
 # PSYTEST_NO_INSTALL=1 must find nothing missing, configure without a
-# warning, build, and start the program (--version). Needs root.
+# warning, build, and start the program (--version); the tests must
+# configure there too, leaving out what they lack. Needs root.
 #
 # Usage: test-build-set.sh [SUITE]   (bookworm, the default, or trixie)
 # The root is kept as a tarball in $PSYTEST_CACHE (default /var/cache/psytest)
@@ -83,7 +84,17 @@ chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PSYTEST_NO_INSTALL=1 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd $src && bash scripts/run.sh --version" >"$work/run.log" 2>&1 || status=$?
 cat "$work/run.log"
+# The tests configure there too, without their tools and Qt's private
+# headers: they are left out, with a warning each.
+say "configuring the tests too, without their tools"
+tests_status=0
+chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    cmake -S "$src" -B "$src/build-tests" -G Ninja -DBUILD_TESTING=ON -DPSYTEST_ALL_TESTS=OFF \
+    >"$work/tests.log" 2>&1 || tests_status=$?
+grep -E '^CMake (Error|Warning)|is missing' "$work/tests.log" || true
 problems=()
+((tests_status == 0)) || problems+=("configuring the tests failed (exit $tests_status): $(tail -n 20 "$work/tests.log")")
 ((status == 0)) || problems+=("scripts/run.sh ended with exit status $status")
 grep -q '^setup: missing:' "$work/run.log" && problems+=("the set-up found something missing")
 grep -q '^CMake Warning' "$work/run.log" && problems+=("configuring warned")

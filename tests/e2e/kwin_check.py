@@ -22,7 +22,8 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
-from windowcheck import MENU, MENU_AT, OPTION_G, TEST_G, TEST_G_AT, WAIT, fail, failures, stop  # noqa: E402
+from windowcheck import (MENU, MENU_AT, OPTION_G, TEST_G, TEST_G_AT, WAIT, fail, failures,  # noqa: E402
+                         stop, x_window)
 
 
 class Log:
@@ -143,11 +144,6 @@ def xdotool(*arguments):
                           timeout=WAIT).stdout
 
 
-def x_window(pid, title):
-    return xdotool("search", "--sync", "--onlyvisible", "--pid", str(pid), "--name",
-                   f"^{title}$").split()[0]
-
-
 def x_geometry(window):
     found = re.search(r"Position: (\d+),(\d+).*Geometry: (\d+)x(\d+)",
                       xdotool("getwindowgeometry", window), re.S)
@@ -177,7 +173,7 @@ def through_xwayland(program, photograph, exact_place=True):
         test = x_window(started.pid, TEST_G)
         expect_at(x_geometry(test), TEST_G_AT, "test G", exact_place)
         photograph("Form8.png")
-    except (subprocess.SubprocessError, TimeoutError, GLib.Error) as error:
+    except (subprocess.SubprocessError, TimeoutError, RuntimeError, GLib.Error) as error:
         fail(str(error))
     finally:
         stop(started)

@@ -14,7 +14,8 @@ import subprocess
 import sys
 import time
 
-from windowcheck import MENU, MENU_SIZE, OPTION_G, TEST_G, TEST_G_SIZE, WAIT, fail, failures, stop  # noqa: E402
+from windowcheck import (MENU, MENU_SIZE, OPTION_G, TEST_G, TEST_G_SIZE, WAIT, fail,  # noqa: E402
+                         failures, stop, x_window)
 
 
 def as_user(command):
@@ -130,14 +131,10 @@ def run(program, platform, shell, picture, then=None):
 
 
 def open_test_g(events, started):
-    xdotool = as_user(["env", f"DISPLAY={os.environ['DISPLAY']}", "LC_ALL=C.UTF-8", "xdotool"])
-    found = subprocess.run(xdotool + ["search", "--sync", "--onlyvisible", "--pid",
-                                      str(started.pid), "--name", f"^{MENU}$"],
-                           capture_output=True, text=True, timeout=WAIT, check=True,
-                           cwd=os.environ["HOME"])
-    window = found.stdout.split()[0]
-    subprocess.run(xdotool + ["mousemove", "--window", window, *map(str, OPTION_G), "click", "1"],
-                   check=True, timeout=WAIT, cwd=os.environ["HOME"])
+    prefix = as_user(["env", f"DISPLAY={os.environ['DISPLAY']}", "LC_ALL=C.UTF-8"])
+    window = x_window(started.pid, MENU, prefix)
+    subprocess.run(prefix + ["xdotool", "mousemove", "--window", window, *map(str, OPTION_G),
+                             "click", "1"], check=True, timeout=WAIT, cwd=os.environ["HOME"])
     test = events.wait_for("test G", lambda w: w["name"] == TEST_G and w["pid"] == started.pid)
     expect_floating(test, "test G", TEST_G_SIZE)
     photograph("Form8.png")

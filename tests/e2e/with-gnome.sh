@@ -4,6 +4,11 @@
 # with XWayland), on a session bus of its own and a second private bus that
 # stands in for the system bus, in a private runtime folder and home. Its
 # unsafe mode lets the command photograph the screen through it.
+# The session bus starts the accessibility bus alone: on the desktop's own
+# services the shell would start a dozen (the calendar and its data server,
+# online accounts, volume monitors, portals) that the test never uses, and
+# that hold up the shell's start on a loaded machine. Settings are kept in
+# memory, without the dconf service.
 # Usage: with-gnome.sh COMMAND [ARGS...]
 set -euo pipefail
 
@@ -11,15 +16,12 @@ command -v gnome-shell >/dev/null || {
     echo "with-gnome: gnome-shell is not installed" >&2
     exit 1
 }
-if [[ -z "${PSYTEST_GNOME_SESSION:-}" ]]; then
-    exec env PSYTEST_GNOME_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=lib.sh
 source "$here/lib.sh"
 
 work=$(mktemp -d)
-shell= system= watcher= step="starting"
+shell= system= session= watcher= step="starting"
 cleanup() {
     local status=$?
     # set -e ends the script silently at a failed step: say which, and what
@@ -30,23 +32,48 @@ cleanup() {
     fi
     stop_child "$shell"
     stop_child "$watcher"
+    stop_child "$session"
     stop_child "$system"
     unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-step="starting the private system bus"
-mkdir -m 700 "$work/runtime" "$work/home"
-mkfifo "$work/system.address"
-dbus-daemon --session --nofork --print-address=3 3>"$work/system.address" \
-    >"$work/system.log" 2>&1 &
-system=$!
-read -r -t 20 address <"$work/system.address" || {
-    echo "with-gnome: the private system bus did not start" >&2
-    exit 1
+# bus NAME [SERVICE_DIR]: starts a bus of the test's own, a child, that
+# starts the services of SERVICE_DIR alone; its pid in $bus_pid, its address
+# in $bus_address.
+bus() {
+    local name=$1 services=${2:-}
+    {
+        echo '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"'
+        echo ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">'
+        echo "<busconfig><type>session</type><listen>unix:tmpdir=$work</listen>"
+        [[ -z "$services" ]] || echo "<servicedir>$services</servicedir>"
+        echo '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+        echo '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>'
+    } >"$work/$name.conf"
+    mkfifo "$work/$name.address"
+    dbus-daemon --config-file="$work/$name.conf" --nofork --print-address=3 3>"$work/$name.address" \
+        >"$work/$name.log" 2>&1 &
+    bus_pid=$!
+    read -r -t 20 bus_address <"$work/$name.address" || {
+        echo "with-gnome: the private $name bus did not start: $(cat "$work/$name.log")" >&2
+        exit 1
+    }
 }
-export DBUS_SYSTEM_BUS_ADDRESS=$address HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+
+step="starting the private buses"
+mkdir -m 700 "$work/runtime" "$work/home"
+mkdir "$work/services"
+accessibility=/usr/share/dbus-1/services/org.a11y.Bus.service
+[[ -e "$accessibility" ]] && cp "$accessibility" "$work/services/"
+bus system
+system=$bus_pid
+export DBUS_SYSTEM_BUS_ADDRESS=$bus_address
+bus session "$work/services"
+session=$bus_pid
+export DBUS_SESSION_BUS_ADDRESS=$bus_address GSETTINGS_BACKEND=memory
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_CACHE_HOME=$work/home/.cache
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
