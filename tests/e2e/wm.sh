@@ -43,6 +43,11 @@ helpers=() bus_config=
 config=$work/config
 mkdir -p "$config"
 export HOME=$config XDG_CONFIG_HOME=$config/.config XDG_CACHE_HOME=$config/.cache
+# GIO's files are local here: on the desktop's virtual file systems, Openbox
+# asks the session bus for their daemon as it starts, and waits, after it
+# has named its check window, for as long as the daemon takes to start; a
+# window mapped meanwhile is not managed.
+export GIO_USE_VFS=local
 # The portals the test's own bus may start keep their mounts in the test's
 # runtime folder, which the program gets too.
 mkdir -p -m 700 "$work/runtime"
@@ -323,18 +328,21 @@ describe_windows() {
     done
 }
 
-# Waits for the one visible window titled exactly $1; prints its id. A search
+# Waits for the one visible window titled exactly $1, up to $2 seconds
+# (default WAIT); prints its id. A search
 # fails when a window goes while it is read (the menu as a test opens): it
 # is asked again. It walks the tree while the window manager reparents, so
 # a window moved under its frame meanwhile is listed twice: once is enough.
 window_titled() {
-    local ids=() deadline=$((SECONDS + WAIT))
+    local ids=() deadline=$((SECONDS + ${2:-$WAIT})) program=
     while :; do
         read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>/dev/null | sort -u | xargs)"
         ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one: $(describe_windows "${ids[@]}")"
         ((${#ids[@]} == 1)) && break
-        ((SECONDS < deadline)) ||
-            fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]; the program $(alive && echo runs || echo ended), its output: $(tail -n 20 "$work/program.log" 2>/dev/null); the last search said: $(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>&1 | head -n 5); the windows: $(xwininfo -root -tree 2>&1 | head -n 40)"
+        if ((SECONDS >= deadline)); then
+            [[ -z "$pid" ]] || program="; the program $(alive && echo runs || echo ended), its output: $(tail -n 20 "$work/program.log" 2>/dev/null)"
+            fail "no window '$1' showed; active is $(active) '$(xdotool getwindowname "$(active)" 2>&1)', visible: [$(visible_titles | paste -sd,)]$program; the windows: $(xwininfo -root -tree 2>&1 | grep -v '(has no name)' | head -n 30)"
+        fi
         sleep 0.05
     done
     echo "${ids[0]}"
@@ -344,17 +352,20 @@ locale=()
 for name in LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LANGUAGE; do
     locale+=(-u "$name")
 done
+# The other program, to switch away to, first: once the window manager
+# shows it, the window manager manages windows, which naming its check
+# window does not yet mean. As long as a server may take to start.
+xterm -geometry 60x10+700+600 -T other >/dev/null 2>&1 &
+others+=($!)
+other=$(window_titled other 20)
+pass "$wm manages windows"
+
 start_program "$program" "${locale[@]}" LANG=zh_TW.UTF-8
 
 readonly MENU_AT=159,116 MENU_SIZE=426x377
 menu=$(window_titled "$MENU")
 expect_placed "$menu" "$(expected_at "$menu" $MENU_AT)" $MENU_SIZE "the menu"
 pass "the menu stands at its place"
-
-# The other program, to switch away to.
-xterm -geometry 60x10+700+600 -T other >/dev/null 2>&1 &
-others+=($!)
-other=$(window_titled other)
 
 # title, keys on the menu that open it, its designed place and size, keys that end it
 tests=("社交|space|178,155|396x345|Return|A"
