@@ -72,7 +72,9 @@ depends_on() {
 }
 ! depends_on fonts-arphic-uming || fail "the package depends on fonts-arphic-uming, whose face it carries"
 # Debian's own checks of a package: not one error or warning.
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+# Lintian leaves a temporary file of its own behind (mldbm-elf-*): in the
+# test's folder, it goes with it.
+TMPDIR=$work lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
 pass "lintian finds no error and no warning"
 dpkg-deb --extract "$deb" "$work/contents"
