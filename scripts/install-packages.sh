@@ -172,7 +172,7 @@ entries() {
     sed 's/#.*//' "$@" | while IFS='|' read -r find rest; do
         read -ra words <<<"$find"
         ((${#words[@]} > 0)) || continue
-        mark=test
+        mark="test"
         if [[ "${words[0]}" == build || "${words[0]}" == run ]]; then
             mark=${words[0]}
             words=("${words[@]:1}")
