@@ -4,7 +4,8 @@
 # (default 12) beside a CPU hog on every core, then twice at once, each run
 # pinned to two cores of its own (two suites on one build tree, each as on a
 # two-core machine). Prints a table of the tests that failed, how often, and
-# the first lines each first failed with. Builds build/ once, first.
+# the first lines each first failed with; a run that left no results failed
+# as a whole. Builds build/ once, first.
 # Usage: scripts/stress-suite.sh [RUNS]     (takes about half an hour)
 # Run it before a change to tests/e2e or to the way windows are shown lands.
 set -euo pipefail
