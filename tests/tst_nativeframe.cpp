@@ -42,7 +42,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::newRow(qUtf8Printable(MainMenu::Name.toString())) << MainMenu::Name.toString();
-        for (const QString &test : MainMenu::testWindows())
+        for (const QString &test : testsupport::testWindows())
             QTest::newRow(qUtf8Printable(test)) << test;
     }
     void framesAreWhatTheDesignAsks()

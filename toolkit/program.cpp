@@ -73,9 +73,9 @@ Program::~Program()
     m_windows.clear();
 }
 
-void Program::addWindow(const QString &name, Window::Factory factory)
+void Program::addWindow(TextView name, FormFactory factory)
 {
-    m_windows[name].factory = std::move(factory);
+    m_windows[toQString(name)].factory = std::move(factory);
 }
 
 QStringList Program::windowNames() const
