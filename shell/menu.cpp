@@ -122,7 +122,7 @@ void MainMenu::bindEvents()
     // passing note under the label.
     const auto contact
         = [this](tk::Control<tk::Label> label, tk::Text address, tk::TextView failure) {
-              ui().setActivatable(label);
+              ui().setLink(label, address);
               ui().onClick(label, [this, label, address, failure] {
                   if (!ui().openAddress(address))
                       ui().showNote(label, failure);
@@ -138,7 +138,7 @@ void MainMenu::onLoad()
     for (std::size_t index = 0; index < TestWindows.size(); ++index) {
         ui().setValue(Letters[index], false);
         // The label beside a letter says what its test is about.
-        ui().setDescription(Letters[index], Topics[index].design().caption);
+        ui().setTopic(Letters[index], Topics[index]);
     }
 }
 

@@ -25,6 +25,7 @@ void TestWindow::addTexts(
 void TestWindow::bindEvents()
 {
     ui().onClick(m_endTest, [this] { switchTo(*this, MainMenu::Name); });
+    ui().setCancelButton(m_endTest);
     // What a test says of the user, in the answer's colour, can be copied to pass on.
     for (const tk::ControlDesign &line : design().controls) {
         if (line.foreColour != AnswerColour)

@@ -270,7 +270,8 @@ void Form::setSelectable(Control<Label> label)
     widgetOf(label)->setSelectable(true);
 }
 
-void Form::setActivatable(Control<Label> label)
+// The address is its Click handler's to open.
+void Form::setLink(Control<Label> label, TextView)
 {
     Label *widget = widgetOf(label);
     widget->setActivatable(true);
@@ -282,10 +283,13 @@ void Form::setDescribes(Control<Label> label, Control<TextBox> box)
     widgetOf(label)->setBuddy(widgetOf(box));
 }
 
-void Form::setDescription(Control<OptionButton> option, TextView description)
+void Form::setTopic(Control<OptionButton> option, Control<Label> topic)
 {
-    widgetOf(option)->setAccessibleDescription(toQString(description));
+    widgetOf(option)->setAccessibleDescription(widgetOf(topic)->caption());
 }
+
+// The desktop has no Back, and its windows keep the keys they had.
+void Form::setCancelButton(Control<CommandButton>) { }
 
 // A tooltip closes on any mouse press or release it sees: the note waits
 // until the click that asked for it has been handled.

@@ -114,9 +114,10 @@ public:
     int listIndex(Control<ListBox> list) const override;
     Text text(Control<TextBox> box) const override;
     void setSelectable(Control<Label> label) override;
-    void setActivatable(Control<Label> label) override;
+    void setLink(Control<Label> label, TextView address) override;
     void setDescribes(Control<Label> label, Control<TextBox> box) override;
-    void setDescription(Control<OptionButton> option, TextView description) override;
+    void setTopic(Control<OptionButton> option, Control<Label> topic) override;
+    void setCancelButton(Control<CommandButton> button) override;
     void showNote(Control<Label> label, TextView note) override;
     void setOptionGroupName(TextView name) override;
     void onClick(Control<Label> label, Handler handler) override;

@@ -55,12 +55,17 @@ public:
 
     // The user may select the label's text and copy it; the focus stays.
     virtual void setSelectable(Control<Label> label) = 0;
-    // The label is a link: it takes the focus, Enter and Space click it.
-    virtual void setActivatable(Control<Label> label) = 0;
+    // The label is a link to the address (which its Click handler opens):
+    // it takes the focus, and Enter and Space click it.
+    virtual void setLink(Control<Label> label, TextView address) = 0;
     // The label says what is typed into the box, and is read with it.
     virtual void setDescribes(Control<Label> label, Control<TextBox> box) = 0;
-    // Read with the option, after its caption.
-    virtual void setDescription(Control<OptionButton> option, TextView description) = 0;
+    // The label beside the option says what the option stands for, and is
+    // read with it.
+    virtual void setTopic(Control<OptionButton> option, Control<Label> topic) = 0;
+    // The button that goes back where the window came from: a browser's Back
+    // presses it.
+    virtual void setCancelButton(Control<CommandButton> button) = 0;
     // A passing note under the label, once the event in hand is over.
     virtual void showNote(Control<Label> label, TextView note) = 0;
     // What assistive technology calls the options that sit on the window itself.
