@@ -14,6 +14,8 @@
 #        web.sh --serve [PORT]   build it, then serve it on 127.0.0.1 (default 8080)
 #        web.sh --test [CTEST_ARGUMENT...]   build it, then run the web tests
 #        web.sh --bench          build it, then measure it in the browser
+#        web.sh --anchor         build it, then measure it against the anchor page
+#                                (bench/web/anchor.sh: BENCH_LOADS, BENCH_LIGHTHOUSE_RUNS)
 # Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
 #              PSYTEST_WEB_TESTS  "all" (the default): every in-process test
 #                 runs in the browser too; "platform": only those of the code
@@ -53,8 +55,11 @@ case "${1:-}" in
 --bench)
     mode=bench
     ;;
+--anchor)
+    mode=anchor
+    ;;
 "") ;;
-*) die "unknown argument '$1' (web.sh [--serve [PORT] | --test [CTEST_ARGUMENT...] | --bench])" ;;
+*) die "unknown argument '$1' (web.sh [--serve [PORT] | --test [CTEST_ARGUMENT...] | --bench | --anchor])" ;;
 esac
 
 chroot_user=web
@@ -216,6 +221,29 @@ if [[ $mode == serve ]]; then
 fi
 
 # ---- Measured in the browser -------------------------------------------------
+
+if [[ "$mode" == anchor ]]; then
+    # The anchor's packages, the harness's puppeteer-core and Lighthouse, from
+    # their committed lock, in a folder of the build tree.
+    work=$build/bench/web/against
+    mkdir -p "$root$work"
+    cp bench/web/package.json bench/web/package-lock.json "$root$work/"
+    npm_install "$work"
+    results=$build/bench/web/anchor-results
+    rm -rf "${root:?}$results"
+    mkdir -p "$root$results"
+    settings=()
+    for name in BENCH_LOADS BENCH_LIGHTHOUSE_RUNS BENCH_SITE_KIND; do
+        [[ -n "${!name:-}" ]] && settings+=("$name=${!name}")
+    done
+    in_chroot env ${settings[@]+"${settings[@]}"} HOME="$results/home" XDG_RUNTIME_DIR="$results/runtime" \
+        bash -c "mkdir -p $results/home && mkdir -m 700 $results/runtime &&
+            exec bash $src/bench/web/anchor.sh $build/site $work $results"
+    python3 bench/web/anchor_report.py "$checkout/build-web/bench/web/anchor-results" bench/findings-web.md \
+        docs/performance.md
+    say "wrote the table against the anchor into docs/performance.md and bench/findings-web.md"
+    exit 0
+fi
 
 if [[ "$mode" == bench ]]; then
     # The same program natively, with the chroot's Qt (the one Qt for wasm

@@ -13,9 +13,7 @@
 // frame's time, from the navigation's start (performance.timeOrigin), is the
 // figure. No change to the program and no timer: the pixels a user sees.
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { bounded, median, withBrowser } from './browsing.mjs';
 
 const [url, loadsText, output] = process.argv.slice(2);
 const loads = Number(loadsText);
@@ -23,10 +21,8 @@ if (!url || !Number.isInteger(loads) || loads < 1 || !output) {
     process.stderr.write('usage: node loads.mjs URL LOADS OUTPUT.json\n');
     process.exit(2);
 }
-const browserPath = process.env.PSYTEST_CHROMIUM || '/usr/bin/chromium';
 // A ceiling only a broken page reaches: a load takes about a second.
 const loadCeilingMs = 60000;
-const closeGraceMs = 10000;
 
 // Runs in the page before its own scripts. Qt puts its windows in the shadow
 // root of the screen element, so the search goes through shadow roots.
@@ -73,18 +69,6 @@ function watchFirstFrame() {
     if (container) {
         const register = container.register.bind(container);
         container.register = (...parameters) => (window.psytestRegistering = register(...parameters));
-    }
-}
-
-async function bounded(promise, ms, what) {
-    let timer;
-    const late = new Promise((_, reject) => {
-        timer = setTimeout(() => reject(new Error(`${what}: nothing after ${ms / 1000} s`)), ms);
-    });
-    try {
-        return await Promise.race([promise, late]);
-    } finally {
-        clearTimeout(timer);
     }
 }
 
@@ -196,26 +180,6 @@ const summary = (result) => ({
     wasm_end_ms: result.wasm?.end,
 });
 
-// A browser on a fresh profile of its own, on disk.
-async function withBrowser(use) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'psytest-bench-profile-'));
-    const browser = await puppeteer.launch({
-        executablePath: browserPath,
-        headless: true,
-        pipe: true,
-        userDataDir: profile,
-        args: ['--no-sandbox', '--disable-background-timer-throttling',
-            '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
-    });
-    try {
-        return await use(browser);
-    } finally {
-        if (!(await bounded(browser.close().then(() => true), closeGraceMs, 'closing').catch(() => false)))
-            browser.process()?.kill('SIGKILL');
-        fs.rmSync(profile, { recursive: true, force: true });
-    }
-}
-
 async function main() {
     const results = { url, cold: [], warm: [], warm_http: [] };
     // Cold: the first visit of a browser that is already running, each in a
@@ -264,11 +228,6 @@ async function main() {
         }
     });
     fs.writeFileSync(output, JSON.stringify(results, null, 1) + '\n');
-    const median = (values) => {
-        const sorted = [...values].sort((a, b) => a - b);
-        const middle = sorted.length >> 1;
-        return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-    };
     const bytes = results.first_visit.requests.reduce((sum, r) => sum + r.bytes, 0);
     process.stdout.write(`first_visit_bytes ${bytes}\n`);
     process.stdout.write(`cold_first_frame_ms ${median(results.cold.map((r) => r.first_frame_ms)).toFixed(1)}\n`);
