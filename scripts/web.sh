@@ -10,6 +10,7 @@
 #        web.sh --test [CTEST_ARGUMENT...]   build it, then run its tests in
 #                                chromium and firefox-esr (ctest -L web)
 #        web.sh --bench          build it, then measure it beside an anchor page
+#                                (bench/web/anchor.sh: BENCH_LOADS, BENCH_LIGHTHOUSE_RUNS)
 # Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
 set -euo pipefail
 
@@ -65,6 +66,19 @@ test)
     exit "$status"
     ;;
 bench)
-    exec bash bench/web/measure.sh "$build"
+    # The anchor's packages, the harness's puppeteer-core and Lighthouse,
+    # from their committed lock, in a folder of the build tree.
+    work=$build/bench/web/against
+    mkdir -p "$work"
+    cp bench/web/package.json bench/web/package-lock.json "$work/"
+    if ! cmp -s "$work/package-lock.json" "$work/node_modules/.psytest-lock"; then
+        (cd "$work" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.psytest-lock)
+    fi
+    results=$build/bench/web/anchor-results
+    rm -rf "$results"
+    mkdir -p "$results/home"
+    HOME=$PWD/$results/home BENCH_SITE_KIND=dom bash bench/web/anchor.sh "$build/site" "$work" "$results"
+    python3 bench/web/anchor_report.py "$results" bench/findings-web.md docs/performance.md
+    say "wrote the table against the anchor into docs/performance.md and bench/findings-web.md"
     ;;
 esac
