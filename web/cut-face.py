@@ -82,10 +82,11 @@ def ranges(codepoints):
 def options():
     result = subset.Options()
     result.flavor = "woff2"
-    # The outlines as they are. The face carries no TrueType hinting (no fpgm,
-    # prep or cvt; its gasp asks for grey smoothing without grid-fitting), so
-    # there is nothing to keep; the glyphs' empty instructions go.
-    result.hinting = False
+    # The outlines as they are, and what hinting there is: the face has no
+    # TrueType hinting (no fpgm, prep or cvt, and its gasp asks for grey
+    # smoothing without grid-fitting), so dropping the glyphs' instructions
+    # saves nothing.
+    result.hinting = True
     # The bitmap strikes (11 to 16 px) stay out, as the subsetter leaves them:
     # a browser draws at CSS size times the device's pixel ratio, which meets
     # a strike on few screens, and not every browser draws strikes at all.
