@@ -12,8 +12,9 @@ its notes, the message box's button): they go with the menu.
 
 Writes into OUTPUT_DIR:
   face-NAME.HASH.woff2  a piece per window, HASH the start of its SHA-256;
-                        the first window (the menu) gets printable ASCII and
-                        the page's texts too, each later one what it shows
+                        the first window (the menu) gets printable ASCII,
+                        the page's texts and what a text box reads (the
+                        full-width digits) too, each later one what it shows
                         that no earlier piece has (none when that is nothing)
   face.css              an @font-face per piece, for the family FAMILY
   face.json             the pieces in order: window, file, bytes, code points
@@ -40,7 +41,9 @@ PIECE = re.compile(r"^face-[a-z0-9-]+\.[0-9a-f]{8}\.woff2$")
 # On every window: its Latin letters, digits and signs, and what a user types.
 ASCII = set(range(0x20, 0x7F))
 # What a text box reads besides ASCII digits: the full-width ones an input
-# method types.
+# method types. They go with the menu, which every visit has loaded: a window
+# that shows some of them would otherwise hold those, and typing one into a
+# box would fetch that window's piece.
 TYPED_IN_BOXES = set(range(0xFF10, 0xFF1A))
 
 
@@ -54,10 +57,7 @@ def window_characters(window):
     texts = [window["caption"]]
     texts += [control["caption"] for control in window["controls"]]
     texts += [shown["text"] for shown in window["texts"]]
-    characters = {ord(c) for text in texts for c in text if drawn(c)}
-    if any(control["kind"] == "text" for control in window["controls"]):
-        characters |= TYPED_IN_BOXES
-    return characters
+    return {ord(c) for text in texts for c in text if drawn(c)}
 
 
 def piece_name(window):
@@ -178,6 +178,8 @@ def main():
         characters = window_characters(window)
         if index == 0:
             characters |= ASCII | {ord(c) for text in page for c in text if drawn(c)}
+            if any(control["kind"] == "text" for w in windows for control in w["controls"]):
+                characters |= TYPED_IN_BOXES
         wanted.append((window, characters))
     missing = [f"{window['name']}: U+{c:04X} {chr(c)}"
                for window, characters in wanted for c in sorted(characters - has)]
