@@ -142,6 +142,9 @@ def main():
          [], ["menu", "digit", "boxes"],
          {"menu": ("".join(FULL_WIDTH_DIGITS) + "0123456789", "測驗順序"),
           "digit": ("測驗", "１"), "boxes": ("順序", "".join(FULL_WIDTH_DIGITS))}, None),
+        ("windows whose names meet in one piece's name keep a piece each",
+         [window("menu", "心理"), window("Test", "測驗"), window("test", "分析")],
+         [], ["menu", "test", "test-2"], {"test-2": ("分析", "測驗")}, None),
         ("no box, no full-width digits",
          [window("menu", "心理"), window("plain", "測驗")],
          [], ["menu", "plain"], {"menu": ("0123456789", "".join(FULL_WIDTH_DIGITS))}, None),
@@ -149,7 +152,7 @@ def main():
          [window("menu", "心理"), window("test", "測驗", ["\U0001F600"])],
          [], None, {}, "test: U+1F600"),
         ("a page's text the face lacks stops it too",
-         [window("menu", "心理")], ["\u0E01"], None, {}, "menu: U+0E01"),
+         [window("menu", "心理")], ["\u0E01"], None, {}, "page's own texts: U+0E01"),
     ]
     with tempfile.TemporaryDirectory(prefix="face-check-") as temporary:
         root = pathlib.Path(temporary)

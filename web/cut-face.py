@@ -17,7 +17,8 @@ Writes into OUTPUT_DIR:
                         full-width digits) too, each later one what it shows
                         that no earlier piece has (none when that is nothing)
   face.css              an @font-face per piece, for the family FAMILY
-  face.json             the pieces in order: window, file, bytes, code points
+  face.json             the pieces in order: window, name, file, bytes and
+                        the count of code points
 Pieces of an earlier cut in OUTPUT_DIR are removed. Needs fontTools and
 Brotli (Debian: python3-fonttools, python3-brotli)."""
 
@@ -143,7 +144,7 @@ def css_rule(file, codepoints):
     )
 
 
-CSS_HEAD = f"""\
+CSS_HEAD = """\
 /* The program's face, AR PL UMing TW as the program carries it (Arphic Public
    License: licences/ARPHICPL.TXT), cut by web/cut-face.py into a piece per
    window: the browser fetches a piece once text on the page needs one of its
@@ -173,16 +174,18 @@ def main():
         page += extra.read_text(encoding="utf-8").splitlines()
     has = set(TTFont(str(args.face), lazy=True).getBestCmap())
 
+    page_characters = {ord(c) for text in page for c in text if drawn(c)}
+    missing = [f"the page's own texts: U+{c:04X} {chr(c)}"
+               for c in sorted(page_characters - has)]
     wanted = []  # (window, characters), the menu first
     for index, window in enumerate(windows):
         characters = window_characters(window)
+        missing += [f"{window['name']}: U+{c:04X} {chr(c)}" for c in sorted(characters - has)]
         if index == 0:
-            characters |= ASCII | {ord(c) for text in page for c in text if drawn(c)}
+            characters |= ASCII | page_characters
             if any(control["kind"] == "text" for w in windows for control in w["controls"]):
                 characters |= TYPED_IN_BOXES
         wanted.append((window, characters))
-    missing = [f"{window['name']}: U+{c:04X} {chr(c)}"
-               for window, characters in wanted for c in sorted(characters - has)]
     if missing:
         sys.exit("cut-face.py: the face lacks characters the page shows (run "
                  "resources/make-font.py again):\n  " + "\n  ".join(missing))
@@ -195,11 +198,13 @@ def main():
             continue
         taken |= own
         name = "menu" if index == 0 else piece_name(window)
+        if any(piece["name"] == name for piece in pieces):
+            name += f"-{index}"
         data = cut(args.face, own, name)
         file = f"face-{name}.{hashlib.sha256(data).hexdigest()[:8]}.woff2"
         (args.output / file).write_bytes(data)
         css += "\n" + css_rule(file, own)
-        pieces.append({"window": window["name"], "file": file, "bytes": len(data),
+        pieces.append({"window": window["name"], "name": name, "file": file, "bytes": len(data),
                        "codepoints": len(own)})
     written = {piece["file"] for piece in pieces}
     for old in args.output.iterdir():
