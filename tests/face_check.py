@@ -49,8 +49,24 @@ def parse_range(text):
     return points, items
 
 
-def read_cut(case, folder):
-    """The pieces the CSS names, in its order: (file, code points, cmap)."""
+def line_metrics(font):
+    os2, hhea = font["OS/2"], font["hhea"]
+    return (font["head"].unitsPerEm, hhea.ascent, hhea.descent, hhea.lineGap,
+            os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap, os2.usWinAscent,
+            os2.usWinDescent)
+
+
+def outline(font, codepoint):
+    """A character's glyph as drawn: its points, contours and advance."""
+    name = font.getBestCmap()[codepoint]
+    glyf = font["glyf"]
+    coordinates, ends, flags = glyf[name].getCoordinates(glyf)
+    return list(coordinates), list(ends), [f & 1 for f in flags], font["hmtx"][name][0]
+
+
+def read_cut(case, folder, source):
+    """The pieces the CSS names, in its order: (file, code points, cmap).
+    Each piece must draw its characters as the face does, on its lines."""
     css = (folder / "face.css").read_text(encoding="utf-8")
     pieces = []
     for body in RULE.findall(css):
@@ -77,6 +93,13 @@ def read_cut(case, folder):
         if lacking:
             fail(case, f"{file}: its range names {len(lacking)} code points its font lacks,"
                  f" e.g. U+{min(lacking):04X}")
+        if line_metrics(face) != line_metrics(source):
+            fail(case, f"{file}: its line metrics are not the face's: a line would move"
+                 " when it arrives")
+        changed = [c for c in sorted(points & cmap) if outline(face, c) != outline(source, c)]
+        if changed:
+            fail(case, f"{file}: {len(changed)} glyphs are not drawn as in the face,"
+                 f" e.g. U+{changed[0]:04X}")
         pieces.append((file, points, cmap))
     listed = {p.name for p in folder.glob("*.woff2")}
     if listed != {file for file, _, _ in pieces}:
@@ -119,6 +142,7 @@ def window(name, caption, texts=(), box=False):
 
 def main():
     model_program, cutter, face = sys.argv[1:4]
+    source = TTFont(face)
     printed = subprocess.run([model_program], capture_output=True, text=True, check=True,
                              timeout=60).stdout
     built = json.loads(printed)["windows"]
@@ -172,7 +196,7 @@ def main():
             if result.returncode != 0:
                 fail(case, f"the cut failed: {result.stderr.strip()}")
                 continue
-            pieces = read_cut(case, folder)
+            pieces = read_cut(case, folder, source)
             check_cover(case, windows, pieces, texts)
             names = [re.sub(r"^face-|\.[0-9a-f]{8}\.woff2$", "", f) for f, _, _ in pieces]
             want = expected or ["menu"] + [w["name"].lower() for w in windows[1:]]
@@ -204,7 +228,7 @@ def main():
                          f" {sorted(now)}, from {files}")
                 else:
                     check_cover(case + f", {moved} moved", windows,
-                                read_cut(case + f", {moved} moved", folder), texts + [moved])
+                                read_cut(case + f", {moved} moved", folder, source), texts + [moved])
     for failure in failures:
         print("FAIL", failure)
     sys.exit(1 if failures else 0)
