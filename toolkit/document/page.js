@@ -413,7 +413,6 @@ var Page = (function () {
     }
 
     function message(id, number, said, title, style) {
-        const form = forms.get(id);
         const box = element('dialog', 'message', document.body);
         const titleId = 'message-title-' + id + '-' + number;
         const textId = 'message-text-' + id + '-' + number;
@@ -443,7 +442,6 @@ var Page = (function () {
         });
         box.showModal();
         ok.focus();
-        void form;
     }
 
     function focusable(form) {
