@@ -464,7 +464,8 @@ var Page = (function () {
         const form = forms.get(id);
         if (!form)
             return;
-        if (start === null)
+        const starting = start === null;
+        if (starting)
             start = form.name;
         form.root.hidden = false;
         shownId = id;
@@ -475,15 +476,15 @@ var Page = (function () {
             if (first)
                 first.focus();
         }
-        noteInHistory(form);
+        noteInHistory(form, starting);
         document.title = form.root.querySelector('.titlebar .caption').textContent;
     }
 
-    function noteInHistory(form) {
+    function noteInHistory(form, starting) {
         if (form.name === start) {
             // Back to the first window: its own entry.
             if (heading && heading.window) {
-                if (restoring(heading))
+                if (starting && restoring(heading))
                     return;
                 if (pendingPush)
                     pendingPush = null;
@@ -505,11 +506,8 @@ var Page = (function () {
     }
 
     // A reload inside a window other than the first: it opens again, afresh.
-    let restored = false;
+    // Only as the page starts; later the first window comes back by End test.
     function restoring(state) {
-        if (restored)
-            return false;
-        restored = true;
         const via = state.via;
         const form = shown();
         if (!via || !form || via.window !== form.name || !form.controls[via.control])
