@@ -59,7 +59,7 @@ private slots:
         const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
         const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
 
-        QCOMPARE(captionOf(hwnd), form->design().caption.toString());
+        QCOMPARE(captionOf(hwnd), tk::toQString(form->design().caption));
         QCOMPARE(style & WS_CAPTION, WS_CAPTION); // a normal title bar...
         QVERIFY(style & WS_SYSMENU);              // ...with the close button and the icon
         QVERIFY(!(exStyle & WS_EX_TOOLWINDOW));   // not the small caption of a tool window
