@@ -274,9 +274,8 @@ private slots:
             click(option);
             const QString reading = caption(test, u"Label3");
             QVERIFY2(reading.startsWith(name + u"－"), qPrintable(reading));
-            QCOMPARE(reading,
-                tk::toQString(multi_step::form11.steps[at - 1]
-                                  .analyses[letters[occurrence].unicode() - 'A']));
+            const multi_step::Step &step = multi_step::form11.steps[at - 1];
+            QCOMPARE(reading, tk::toQString(step.analyses[letters[occurrence].unicode() - 'A']));
             QVERIFY2(!readings.contains(reading), qPrintable(reading));
             readings.append(reading);
         }
