@@ -26,4 +26,15 @@ if ("serviceWorker" in navigator) {
     window.addEventListener("load", () => {
         navigator.serviceWorker.register("sw.js").catch((error) => console.warn("sw.js:", error));
     });
+    // The face's other pieces, which the worker keeps anyway, are read from
+    // its cache once it has them, while the page is idle: a test then opens
+    // in its own face at once, without the browser first laying its text out
+    // in a fallback face.
+    navigator.serviceWorker.ready.then(() => {
+        const idle = window.requestIdleCallback || ((callback) => setTimeout(callback, 0));
+        idle(() => document.fonts.forEach((face) => {
+            if (face.status === "unloaded")
+                face.load().catch(() => {});
+        }));
+    });
 }
