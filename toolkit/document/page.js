@@ -63,6 +63,38 @@ var Page = (function () {
         return '#' + colour.toString(16).padStart(6, '0');
     }
 
+    // The colour darkened, its hue kept, until text in it reads against the
+    // window's background (WCAG's 4.5:1): for the windows laid out for a
+    // phone, whose texts are read there at arm's length. At its designed
+    // place a window keeps its designed colours.
+    function readable(css) {
+        const probe = element('span', '', document.body);
+        probe.style.color = css;
+        const [red, green, blue] = getComputedStyle(probe).color.match(/\d+/g).map(Number);
+        probe.style.color = 'var(--window)';
+        const background = getComputedStyle(probe).color.match(/\d+/g).map(Number);
+        probe.remove();
+        const luminance = (rgb) => {
+            const [r, g, b] = rgb.map((channel) => {
+                const c = channel / 255;
+                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+            });
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        const ceiling = (luminance(background) + 0.05) / 4.6 - 0.05;
+        let scale = 1;
+        while (scale > 0 && luminance([red, green, blue].map((c) => c * scale)) > ceiling)
+            scale -= 0.02;
+        const channels = [red, green, blue].map((c) => Math.round(c * Math.max(scale, 0)));
+        return `rgb(${channels.join(' ')})`;
+    }
+    const readableColours = new Map();
+    function readableColour(colour) {
+        if (!readableColours.has(colour))
+            readableColours.set(colour, colour === -1 ? 'var(--text)' : readable(cssColour(colour)));
+        return readableColours.get(colour);
+    }
+
     function place(target, rect) {
         target.style.setProperty('--x', rect.left + 'px');
         target.style.setProperty('--y', rect.top + 'px');
@@ -183,6 +215,7 @@ var Page = (function () {
         place(outer, line.rect);
         // Set on every control: a control has its own, never its container's.
         outer.style.setProperty('--colour', cssColour(line.colour));
+        outer.style.setProperty('--flow-colour', readableColour(line.colour));
         outer.style.setProperty('--size', line.pixels + 'px');
         if (line.bold)
             outer.classList.add('bold');
@@ -278,7 +311,7 @@ var Page = (function () {
         link.target = '_blank';
         link.rel = 'noopener';
         link.textContent = line.element.textContent;
-        for (const property of ['--x', '--y', '--w', '--h', '--colour', '--size'])
+        for (const property of ['--x', '--y', '--w', '--h', '--colour', '--flow-colour', '--size'])
             link.style.setProperty(property, line.element.style.getPropertyValue(property));
         link.dataset.name = line.name;
         link.id = line.element.id;
