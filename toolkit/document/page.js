@@ -478,10 +478,12 @@ var Page = (function () {
 
     function noteInHistory(form) {
         const state = history.state;
+        const loading = !shownOnce;
+        shownOnce = true;
         if (form.name === start) {
             // Back to the first window: its own entry.
             if (state && state.window) {
-                if (restoring(state))
+                if (loading && restoring(state))
                     return;
                 ++ignoredPop;
                 history.back();
@@ -493,11 +495,10 @@ var Page = (function () {
     }
 
     // A reload inside a window other than the first: it opens again, afresh.
-    let restored = false;
+    // Only as the page loads: later the first window comes back by End test,
+    // whose entry is still the test's until history.back() has run.
+    let shownOnce = false;
     function restoring(state) {
-        if (restored)
-            return false;
-        restored = true;
         const via = state.via;
         const form = shown();
         if (!via || !form || via.window !== form.name || !form.controls[via.control])
