@@ -133,6 +133,39 @@ export async function geometryErrors(page, window) {
     }, window);
 }
 
+// The page's live region (#news): how many times it has been given words,
+// and the latest. watchNews() starts counting on a page that has loaded.
+export async function watchNews(page) {
+    await page.evaluate(() => {
+        const region = document.getElementById('news');
+        window.psytestNews = { count: 0, text: '' };
+        new MutationObserver(() => {
+            if (region.textContent !== '') {
+                ++window.psytestNews.count;
+                window.psytestNews.text = region.textContent;
+            }
+        }).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+}
+
+export async function newsCount(page) {
+    return page.evaluate(() => window.psytestNews.count);
+}
+
+// The words the live region is given after the count seen before an action.
+export async function newsAfter(page, before, what = 'the live region to be given words') {
+    return waitFor(what, () => page.evaluate((before) => window.psytestNews.count > before && window.psytestNews.text, before));
+}
+
+// The texts each label of the window shows, by design name.
+export async function labelTexts(page, window) {
+    const names = window.controls.filter((line) => line.kind === 'label').map((line) => line.name);
+    const texts = {};
+    for (const name of names)
+        texts[name] = await shownText(page, name);
+    return texts;
+}
+
 // Debian's browsers: chromium by default, firefox-esr where PSYTEST_BROWSER says so.
 export function browserName() {
     return process.env.PSYTEST_BROWSER || 'chromium';
