@@ -7,8 +7,8 @@
 // box and button tapped and its result seen. On a wide screen the design's
 // geometry holds.
 import {
-    check, control, expectOnly, fail, geometryErrors, model, newsAfter, newsCount, openProgram, pass, run, tests,
-    waitFor, watchNews,
+    check, control, expectOnly, fail, geometryErrors, labelTexts, model, newsAfter, newsCount, openProgram, pass, run,
+    tests, waitFor, watchNews,
 } from './lib.mjs';
 
 const [width, height, ratio] = process.argv.slice(2).map(Number);
@@ -103,6 +103,16 @@ async function tap(page, handle) {
     await handle.tap();
 }
 
+// The news after a tap, which reads what the tap changed in the window.
+async function expectResult(page, window, before, count, what) {
+    const said = await newsAfter(page, count, what);
+    const after = await labelTexts(page, window);
+    for (const [name, text] of Object.entries(after)) {
+        if (text && text !== before[name])
+            check(said.includes(text.trim()), `after ${what.replace(/^the \w+ of /, '')}, the news '${said}' leaves out ${name}'s '${text}'`);
+    }
+}
+
 // The radio of an option is checked, by design name.
 async function checked(page, name) {
     return page.evaluate((name) => document.querySelector(`section.window:not([hidden]) [data-name="${name}"] input`).checked, name);
@@ -136,10 +146,11 @@ async function tapEverything(page, window) {
                 any = any || await checked(page, line.name);
             answered = answered && any;
         }
+        const before = await labelTexts(page, window);
         const count = await newsCount(page);
         await tap(page, await control(page, option.name));
         if (answered) {
-            await newsAfter(page, count, `the result of a tap on ${window.name}'s ${option.name}`);
+            await expectResult(page, window, before, count, `the result of a tap on ${window.name}'s ${option.name}`);
             ++results;
         } else {
             await waitFor(`${window.name}'s ${option.name} checked by a tap`, () => checked(page, option.name));
@@ -148,9 +159,10 @@ async function tapEverything(page, window) {
     for (const list of window.controls.filter((line) => line.kind === 'list')) {
         const items = await (await control(page, list.name)).$$('option');
         for (const item of items) {
+            const before = await labelTexts(page, window);
             const count = await newsCount(page);
             await tap(page, item);
-            await newsAfter(page, count, `the result of a tap on an item of ${window.name}'s ${list.name}`);
+            await expectResult(page, window, before, count, `the result of a tap on an item of ${window.name}'s ${list.name}`);
             ++results;
         }
     }
@@ -173,9 +185,10 @@ async function tapEverything(page, window) {
     for (const button of window.controls.filter((line) => line.kind === 'button' && line.name !== 'Command1')) {
         if (!(await enabled(page, button.name)))
             continue;
+        const before = await labelTexts(page, window);
         const count = await newsCount(page);
         await tap(page, await control(page, button.name));
-        await newsAfter(page, count, `the news of a tap on ${window.name}'s ${button.name}`);
+        await expectResult(page, window, before, count, `the news of a tap on ${window.name}'s ${button.name}`);
         ++results;
     }
     check(results > 0, `no tap in ${window.name} gave a result`);
