@@ -31,7 +31,12 @@ var Page = (function () {
     const forms = new Map();
     let start = null; // the first window's name
     let shownId = 0;
+    // The history as our own calls leave it, which the browser catches up
+    // with: history.back() is carried out later, history.pushState at once,
+    // so a push waits for a back still under way.
+    let heading = history.state; // the entry on top once they are done
     let ignoredPop = 0; // popstate events that our own history.back() causes
+    let pendingPush = null;
     let lastClick = null; // the click that opens the next window: {window, control}
     let following = null; // the address of the link whose click is being handled
     let news = { timer: 0, text: '' };
@@ -68,31 +73,31 @@ var Page = (function () {
     // window's background (WCAG's 4.5:1): for the windows laid out for a
     // phone, whose texts are read there at arm's length. At its designed
     // place a window keeps its designed colours.
-    function readable(css) {
-        const probe = element('span', '', document.body);
-        probe.style.color = css;
-        const [red, green, blue] = getComputedStyle(probe).color.match(/\d+/g).map(Number);
-        probe.style.color = 'var(--window)';
-        const background = getComputedStyle(probe).color.match(/\d+/g).map(Number);
-        probe.remove();
-        const luminance = (rgb) => {
-            const [r, g, b] = rgb.map((channel) => {
+    const rgb = (hex) => [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
+    let palette = null; // the highlight and the window's background, as the style has them
+    function readable(colour) {
+        if (!palette) {
+            const style = getComputedStyle(document.documentElement);
+            palette = { highlight: style.getPropertyValue('--highlight').trim(), window: style.getPropertyValue('--window').trim() };
+        }
+        const luminance = (channels) => {
+            const [r, g, b] = channels.map((channel) => {
                 const c = channel / 255;
                 return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
             });
             return 0.2126 * r + 0.7152 * g + 0.0722 * b;
         };
-        const ceiling = (luminance(background) + 0.05) / 4.6 - 0.05;
+        const channels = rgb(colour === -2 ? palette.highlight : '#' + colour.toString(16).padStart(6, '0'));
+        const ceiling = (luminance(rgb(palette.window)) + 0.05) / 4.6 - 0.05;
         let scale = 1;
-        while (scale > 0 && luminance([red, green, blue].map((c) => c * scale)) > ceiling)
+        while (scale > 0 && luminance(channels.map((c) => c * scale)) > ceiling)
             scale -= 0.02;
-        const channels = [red, green, blue].map((c) => Math.round(c * Math.max(scale, 0)));
-        return `rgb(${channels.join(' ')})`;
+        return `rgb(${channels.map((c) => Math.round(c * Math.max(scale, 0))).join(' ')})`;
     }
     const readableColours = new Map();
     function readableColour(colour) {
         if (!readableColours.has(colour))
-            readableColours.set(colour, colour === -1 ? 'var(--text)' : readable(cssColour(colour)));
+            readableColours.set(colour, colour === -1 ? 'var(--text)' : readable(colour));
         return readableColours.get(colour);
     }
 
@@ -409,7 +414,6 @@ var Page = (function () {
     }
 
     function message(id, number, said, title, style) {
-        const form = forms.get(id);
         const box = element('dialog', 'message', document.body);
         const titleId = 'message-title-' + id + '-' + number;
         const textId = 'message-text-' + id + '-' + number;
@@ -439,7 +443,6 @@ var Page = (function () {
         });
         box.showModal();
         ok.focus();
-        void form;
     }
 
     function focusable(form) {
@@ -462,7 +465,8 @@ var Page = (function () {
         const form = forms.get(id);
         if (!form)
             return;
-        if (start === null)
+        const starting = start === null;
+        if (starting)
             start = form.name;
         form.root.hidden = false;
         shownId = id;
@@ -473,32 +477,37 @@ var Page = (function () {
             if (first)
                 first.focus();
         }
-        noteInHistory(form);
+        noteInHistory(form, starting);
         document.title = form.root.querySelector('.titlebar .caption').textContent;
     }
 
-    function noteInHistory(form) {
-        const state = history.state;
-        const loading = !shownOnce;
-        shownOnce = true;
+    function noteInHistory(form, starting) {
         if (form.name === start) {
             // Back to the first window: its own entry.
-            if (state && state.window) {
-                if (loading && restoring(state))
+            if (heading && heading.window) {
+                if (starting && restoring(heading))
                     return;
-                ++ignoredPop;
-                history.back();
+                if (pendingPush)
+                    pendingPush = null;
+                else {
+                    ++ignoredPop;
+                    history.back();
+                }
+                heading = null;
             }
             return;
         }
-        if (!state || state.window !== form.name)
-            history.pushState({ window: form.name, via: lastClick }, '', '#' + form.name);
+        if (!heading || heading.window !== form.name) {
+            heading = { window: form.name, via: lastClick };
+            if (ignoredPop > 0)
+                pendingPush = heading;
+            else
+                history.pushState(heading, '', '#' + form.name);
+        }
     }
 
     // A reload inside a window other than the first: it opens again, afresh.
-    // Only as the page loads: later the first window comes back by End test,
-    // whose entry is still the test's until history.back() has run.
-    let shownOnce = false;
+    // Only as the page starts; later the first window comes back by End test.
     function restoring(state) {
         const via = state.via;
         const form = shown();
@@ -520,13 +529,17 @@ var Page = (function () {
 
     addEventListener('popstate', (event) => {
         if (ignoredPop > 0) {
-            --ignoredPop;
+            if (--ignoredPop === 0 && pendingPush) {
+                history.pushState(pendingPush, '', '#' + pendingPush.window);
+                pendingPush = null;
+            }
             return;
         }
+        const state = event.state;
+        heading = state;
         const form = shown();
         if (!form)
             return;
-        const state = event.state;
         if (!state || !state.window) {
             // Back, to the first window: as its cancel button does.
             if (form.name !== start && form.cancel >= 0)
