@@ -42,7 +42,8 @@ async function faults(page, name) {
         if (scroller.scrollWidth > scroller.clientWidth)
             found.push(`the page scrolls sideways: ${scroller.scrollWidth} > ${scroller.clientWidth}`);
         const message = document.querySelector('dialog.message[open]');
-        const places = message ? [root, message] : [root];
+        // The window, the page's own footer under it, the message box over it.
+        const places = [root, document.querySelector('footer'), message].filter(Boolean);
         const describe = (element) => element.dataset.name || element.closest('[data-name]')?.dataset.name
             || element.className || element.tagName.toLowerCase();
         for (const place of places) {
