@@ -4,7 +4,7 @@
 // test opens it again; nothing ever leaves the program between windows.
 // Back and Forward as the page's own history has them: entries of one
 // document, which no browser loads again.
-import { check, control, expectOnly, model, openProgram, pass, run, shownText } from './lib.mjs';
+import { check, control, expectOnly, model, openProgram, pass, run, shownText, waitFor } from './lib.mjs';
 
 const windows = model();
 const menu = windows.window('form1');
@@ -20,6 +20,14 @@ await run(async ({ browser, site, consoles }) => {
     await (await control(page, options[letter].name)).click();
     await expectOnly(page, test.name);
     check(await page.evaluate(() => history.length) === start + 1, 'opening a test adds one entry to the history');
+    // End test, the first thing the page does after loading: the menu's own
+    // entry comes back, and the menu stays.
+    await (await control(page, 'Command1')).click();
+    await waitFor('the menu\'s entry of the history', () => page.evaluate(() => history.state === null && location.hash === ''));
+    await expectOnly(page, 'form1');
+    pass('End test brings the menu and its entry');
+    await (await control(page, options[letter].name)).click();
+    await expectOnly(page, test.name);
     const choice = test.controls.find((line) => line.kind === 'option');
     await (await control(page, choice.name)).click();
 

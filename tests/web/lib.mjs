@@ -47,13 +47,13 @@ export function siteFolder() {
     return path.resolve(site);
 }
 
-// The site as web/serve.py serves it, on a free port: resolved once the
-// server says where it listens.
-export async function serve(site = siteFolder()) {
+// The site as web/serve.py serves it, on a free port unless told: resolved
+// once the server says where it listens.
+export async function serve(site = siteFolder(), port = 0) {
     const script = process.env.PSYTEST_SERVE;
     if (!script)
         fail('PSYTEST_SERVE names web/serve.py');
-    const server = childProcess.spawn('python3', [script, site, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = childProcess.spawn('python3', [script, site, String(port)], { stdio: ['ignore', 'pipe', 'pipe'] });
     const errors = [];
     server.stderr.on('data', (data) => errors.push(String(data)));
     const lines = readline.createInterface({ input: server.stdout });
@@ -80,6 +80,90 @@ export async function serve(site = siteFolder()) {
             clearTimeout(timer);
         },
     };
+}
+
+// The menu's options, each with the test window it opens: the model lists
+// the windows in the menu's order, after the menu itself.
+export function tests(windows) {
+    const menu = windows.window('form1');
+    const options = menu.controls.filter((line) => line.kind === 'option').sort((a, b) => a.tabIndex - b.tabIndex);
+    return options.map((option, index) => ({ option, window: windows.windows[index + 1] }));
+}
+
+// Opens a test from the menu by a click on its option.
+export async function openTest(page, test) {
+    await (await control(page, test.option.name)).click();
+    return expectOnly(page, test.window.name);
+}
+
+// Where the window's client area and each control stand against the model,
+// to the pixel: the client area in the page, a control in its container
+// (a frame's children in the frame); each difference as a line.
+export async function geometryErrors(page, window) {
+    return page.evaluate((window) => {
+        const errors = [];
+        const root = document.getElementById(window.name);
+        const client = root && root.querySelector(':scope > .client');
+        if (!client)
+            return [`no client area in ${window.name}`];
+        const compare = (what, got, want) => {
+            for (const side of ['left', 'top', 'width', 'height']) {
+                if (Math.abs(got[side] - want[side]) > 0.01)
+                    errors.push(`${window.name} ${what}: ${side} ${got[side]}, not ${want[side]}`);
+            }
+        };
+        const area = client.getBoundingClientRect();
+        compare('client area', {
+            left: area.left + scrollX, top: area.top + scrollY, width: area.width, height: area.height,
+        }, window);
+        for (const line of window.controls) {
+            const element = client.querySelector(`[data-name="${line.name}"]`);
+            const container = line.container ? client.querySelector(`[data-name="${line.container}"]`) : client;
+            if (!element || !container) {
+                errors.push(`${window.name}: no element for ${line.name} or its container`);
+                continue;
+            }
+            const box = element.getBoundingClientRect();
+            const around = container.getBoundingClientRect();
+            compare(line.name, {
+                left: box.left - around.left, top: box.top - around.top, width: box.width, height: box.height,
+            }, line);
+        }
+        return errors;
+    }, window);
+}
+
+// The page's live region (#news): how many times it has been given words,
+// and the latest. watchNews() starts counting on a page that has loaded.
+export async function watchNews(page) {
+    await page.evaluate(() => {
+        const region = document.getElementById('news');
+        window.psytestNews = { count: 0, text: '' };
+        new MutationObserver(() => {
+            if (region.textContent !== '') {
+                ++window.psytestNews.count;
+                window.psytestNews.text = region.textContent;
+            }
+        }).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+}
+
+export async function newsCount(page) {
+    return page.evaluate(() => window.psytestNews.count);
+}
+
+// The words the live region is given after the count seen before an action.
+export async function newsAfter(page, before, what = 'the live region to be given words') {
+    return waitFor(what, () => page.evaluate((before) => window.psytestNews.count > before && window.psytestNews.text, before));
+}
+
+// The texts each label of the window shows, by design name.
+export async function labelTexts(page, window) {
+    const names = window.controls.filter((line) => line.kind === 'label').map((line) => line.name);
+    const texts = {};
+    for (const name of names)
+        texts[name] = await shownText(page, name);
+    return texts;
 }
 
 // Debian's browsers: chromium by default, firefox-esr where PSYTEST_BROWSER says so.

@@ -8,8 +8,9 @@
 // their names for assistive technology.
 //
 // A window stands at its designed place and size, 15 twips to a CSS pixel;
-// where the viewport is narrower than the window, the window fills the width
-// and its controls flow in keyboard order, large enough for a finger.
+// where the viewport is narrower than the window, or the pointer is a finger,
+// the window fills the width and its controls flow in keyboard order, large
+// enough for a finger.
 //
 // Opening a window other than the first adds an entry to the history: Back
 // presses the window's cancel button (End test), and Forward repeats the
@@ -576,7 +577,7 @@ var Page = (function () {
     }
 
     // Each window at its place, or flowing down the width where the viewport
-    // is narrower than the window.
+    // is narrower than the window or the screen is touched.
     function layOut() {
         const form = shown();
         if (!form)
@@ -585,7 +586,7 @@ var Page = (function () {
         root.classList.remove('flow');
         const viewport = document.documentElement.clientWidth;
         const frame = root.offsetWidth - form.rect.width;
-        if (viewport < form.rect.width + frame) {
+        if (viewport < form.rect.width + frame || finger.matches) {
             root.classList.add('flow');
             return;
         }
@@ -596,6 +597,10 @@ var Page = (function () {
         root.style.setProperty('--top', top + 'px');
     }
     addEventListener('resize', layOut);
+    // A phone turned on its side may hold a window's width, but the design's
+    // 11px texts and 17px rows are still too small for a finger.
+    const finger = matchMedia('(pointer: coarse)');
+    finger.addEventListener('change', layOut);
 
     return {
         text, window: window_, control, built, setCaption, setValue, setEnabled, addItem, listIndex, value,
