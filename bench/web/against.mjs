@@ -31,7 +31,7 @@ if (!Number.isInteger(loads) || loads < 1 || !output || pages.length === 0
     process.stderr.write(`usage: node against.mjs LOADS OUTPUT.json NAME=KIND=URL... (KIND: ${KINDS.join(', ')})\n`);
     process.exit(2);
 }
-// Ceilings only a broken page reaches: at 10 Mbit/s the Qt site's 4.3 MB
+// Ceilings only a broken page reaches: at 10 Mbit/s a page of 4 MB would
 // take about 4 s.
 const loadCeilingMs = 120000;
 const SLOW = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 2.5e6 / 8 };

@@ -5,7 +5,7 @@
 # own (each with its own policy and origin, so that the site's service worker
 # and cache are its own), measured by against.mjs in headless Chromium, then
 # Lighthouse's accessibility, best practices and performance (its mobile
-# preset) for each. scripts/web.sh --anchor runs it in the Debian 13 chroot;
+# preset) for each. scripts/web.sh --bench runs it;
 # it runs on any machine with python3, node, npm's packages of
 # bench/web/package.json installed in WORK, and chromium (and brotli for the
 # anchor's .br twins).

@@ -19,7 +19,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 import report  # noqa: E402  (bench/report.py: the sections of docs/performance.md)
 
-BEGIN = "<!-- against the anchor: written by scripts/web.sh --anchor -->"
+BEGIN = "<!-- against the anchor: written by scripts/web.sh --bench -->"
 END = "<!-- end of against the anchor -->"
 SECTION = "web"
 CATEGORIES = (("accessibility", "Lighthouse accessibility"), ("best-practices", "Lighthouse best practices"),
@@ -117,7 +117,7 @@ def block(results):
         BEGIN,
         "### Against the anchor page",
         "",
-        f"Measured by `scripts/web.sh --anchor` (`bench/web/anchor.sh`) on {machine.get('date', '?')} in headless"
+        f"Measured by `scripts/web.sh --bench` (`bench/web/anchor.sh`) on {machine.get('date', '?')} in headless"
         f" {data.get('browser', '?')}, {machine.get('os', '?')}: the site (`{machine.get('site', '?')}`, the"
         f" `{machine.get('site kind', '?')}` probes) and the"
         " anchor, a page made with npm's `jspsych` and `@jspsych/plugin-html-button-response`"
@@ -129,7 +129,7 @@ def block(results):
         " cache, no service worker); at 10 Mbit/s the network is held by CDP `Network.emulateNetworkConditions`"
         " (40 ms, 10 Mbit/s down, 2.5 up). Warm: visits after a first one in the same profile on disk. The menu"
         " drawn: the first animation frame, from the navigation's start, after whose callbacks the menu is there"
-        " (for the Qt site its window's canvas holds pixels; for the anchor its ten buttons have boxes); the test"
+        " (for the site its first window is shown and has a box; for the anchor its ten buttons have boxes); the test"
         " opened: from a click's pointerdown on option D to the same for the test's window (the anchor: its next"
         " page), `bench/web/probes.mjs`. Bytes: CDP `encodedDataLength` (compressed, headers included) of the page's"
         " requests and, for a first visit, of its service worker's own fetches (the precache:"
