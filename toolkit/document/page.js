@@ -428,7 +428,8 @@ var Page = (function () {
         const form = forms.get(id);
         if (!form)
             return;
-        if (start === null)
+        const starting = start === null;
+        if (starting)
             start = form.name;
         form.root.hidden = false;
         shownId = id;
@@ -439,16 +440,16 @@ var Page = (function () {
             if (first)
                 first.focus();
         }
-        noteInHistory(form);
+        noteInHistory(form, starting);
         document.title = form.root.querySelector('.titlebar .caption').textContent;
     }
 
-    function noteInHistory(form) {
+    function noteInHistory(form, starting) {
         const state = history.state;
         if (form.name === start) {
             // Back to the first window: its own entry.
             if (state && state.window) {
-                if (restoring(state))
+                if (starting && restoring(state))
                     return;
                 ++ignoredPop;
                 history.back();
@@ -460,11 +461,8 @@ var Page = (function () {
     }
 
     // A reload inside a window other than the first: it opens again, afresh.
-    let restored = false;
+    // Only at the start; a later return to the first window is End test.
     function restoring(state) {
-        if (restored)
-            return false;
-        restored = true;
         const via = state.via;
         const form = shown();
         if (!via || !form || via.window !== form.name || !form.controls[via.control])
