@@ -232,7 +232,7 @@ class Pointer {
 
     async press(name) {
         const handle = await this.page.$(inShown(name));
-        check(handle, `no control ${name} to press (${await this.page.evaluate(() => [...document.querySelectorAll("section.window")].map((w) => w.id + (w.hidden ? " hidden" : "")).join())})`);
+        check(handle, `no control ${name} to press in the window shown`);
         if (this.touch)
             await handle.tap();
         else
@@ -704,6 +704,11 @@ async function openFromMenu(page, device, index) {
     }
     expectShown(state, test.analysis, '', `${window.name} opened`);
     expectSelectable(state, window, test);
+    const twice = await page.evaluate(() => {
+        const ids = [...document.querySelectorAll('[id]')].map((element) => element.id);
+        return ids.filter((id, at) => ids.indexOf(id) !== at);
+    });
+    check(twice.length === 0, `${window.name}: each id names one element, not ${twice.join(', ')}`);
     return { test, window };
 }
 
