@@ -270,8 +270,6 @@ private slots:
         QFETCH(QString, window);
         QFETCH(Qt::WindowState, state);
         QFETCH(bool, held);
-        if (state == Qt::WindowMinimized && QGuiApplication::platformName() == u"wasm")
-            QSKIP("a browser minimises no window: Qt's platform there refuses the state");
         Run run;
         if (window != QStringView(MainMenu::Name))
             QVERIFY(run.openTest(window));

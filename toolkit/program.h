@@ -29,8 +29,7 @@ public:
     virtual bool openAddress(const QUrl &address);
 };
 
-// Leaves the application's event loop with the status. In a browser the
-// loop never returns to main: the runtime itself ends, so that the page hears it.
+// Leaves the application's event loop with the status.
 void exitApplication(int status);
 
 // The windows of one run of the program, by name.

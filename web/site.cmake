@@ -5,6 +5,7 @@
 # brotli twins for a server that sends them (web/serve.py does).
 #   PROGRAM  the folder of psytest.js and psytest.wasm
 #   SOURCE   web/, with the page's templates, style and start-up script
+#   FACE     the face's pieces, face.css and face.json (web/cut-face.py)
 #   PLAIN    "source|name" pairs, "," between, copied as they are
 cmake_minimum_required(VERSION 3.25)
 
@@ -33,7 +34,11 @@ if(DEFINED FACE)
         list(APPEND files ${piece})
     endforeach()
     digested(${FACE}/face.css face css face)
-    set(PSYTEST_FACE_LINK "<link rel=\"stylesheet\" href=\"${face}\">")
+    # The menu's piece, the first, is fetched at once beside the style.
+    file(READ ${FACE}/face.json pieces)
+    string(JSON first GET "${pieces}" pieces 0 file)
+    set(PSYTEST_FACE_LINK "<link rel=\"preload\" href=\"${first}\" as=\"font\" type=\"font/woff2\" crossorigin>
+<link rel=\"stylesheet\" href=\"${face}\">")
 endif()
 
 string(REPLACE "," ";" plain "${PLAIN}")

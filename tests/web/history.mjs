@@ -2,6 +2,8 @@
 // The history of a visit: opening a test adds an entry, so Back is End test
 // and brings the menu; Forward opens the test again, afresh; Reload inside a
 // test opens it again; nothing ever leaves the program between windows.
+// Back and Forward as the page's own history has them: entries of one
+// document, which no browser loads again.
 import { check, control, expectOnly, model, openProgram, pass, run, shownText } from './lib.mjs';
 
 const windows = model();
@@ -21,11 +23,11 @@ await run(async ({ browser, site, consoles }) => {
     const choice = test.controls.find((line) => line.kind === 'option');
     await (await control(page, choice.name)).click();
 
-    await page.goBack();
+    await page.evaluate(() => history.back());
     await expectOnly(page, 'form1');
     pass('Back brings the menu');
 
-    await page.goForward();
+    await page.evaluate(() => history.forward());
     await expectOnly(page, test.name);
     const analysis = test.controls.find((line) => line.kind === 'label' && line.colour === '#c04000');
     check(await shownText(page, analysis.name) === '', 'Forward opens the test afresh, with no analysis');
@@ -37,7 +39,7 @@ await run(async ({ browser, site, consoles }) => {
 
     await (await control(page, 'Command1')).click();
     await expectOnly(page, 'form1');
-    await page.goForward();
+    await page.evaluate(() => history.forward());
     await expectOnly(page, test.name);
     pass('End test is Back: Forward returns to the test');
 });

@@ -30,7 +30,12 @@ var Page = (function () {
     const forms = new Map();
     let start = null; // the first window's name
     let shownId = 0;
+    // The history as our own calls leave it, which the browser catches up
+    // with: history.back() is carried out later, history.pushState at once,
+    // so a push waits for a back still under way.
+    let heading = history.state; // the entry on top once they are done
     let ignoredPop = 0; // popstate events that our own history.back() causes
+    let pendingPush = null;
     let lastClick = null; // the click that opens the next window: {window, control}
     let following = null; // the address of the link whose click is being handled
     let news = { timer: 0, text: '' };
@@ -61,6 +66,38 @@ var Page = (function () {
         if (colour === -2)
             return 'var(--highlight)';
         return '#' + colour.toString(16).padStart(6, '0');
+    }
+
+    // The colour darkened, its hue kept, until text in it reads against the
+    // window's background (WCAG's 4.5:1): for the windows laid out for a
+    // phone, whose texts are read there at arm's length. At its designed
+    // place a window keeps its designed colours.
+    const rgb = (hex) => [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
+    let palette = null; // the highlight and the window's background, as the style has them
+    function readable(colour) {
+        if (!palette) {
+            const style = getComputedStyle(document.documentElement);
+            palette = { highlight: style.getPropertyValue('--highlight').trim(), window: style.getPropertyValue('--window').trim() };
+        }
+        const luminance = (channels) => {
+            const [r, g, b] = channels.map((channel) => {
+                const c = channel / 255;
+                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+            });
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        const channels = rgb(colour === -2 ? palette.highlight : '#' + colour.toString(16).padStart(6, '0'));
+        const ceiling = (luminance(rgb(palette.window)) + 0.05) / 4.6 - 0.05;
+        let scale = 1;
+        while (scale > 0 && luminance(channels.map((c) => c * scale)) > ceiling)
+            scale -= 0.02;
+        return `rgb(${channels.map((c) => Math.round(c * Math.max(scale, 0))).join(' ')})`;
+    }
+    const readableColours = new Map();
+    function readableColour(colour) {
+        if (!readableColours.has(colour))
+            readableColours.set(colour, colour === -1 ? 'var(--text)' : readable(colour));
+        return readableColours.get(colour);
     }
 
     function place(target, rect) {
@@ -185,6 +222,7 @@ var Page = (function () {
         place(outer, line.rect);
         // Set on every control: a control has its own, never its container's.
         outer.style.setProperty('--colour', cssColour(line.colour));
+        outer.style.setProperty('--flow-colour', readableColour(line.colour));
         outer.style.setProperty('--size', line.pixels + 'px');
         if (line.bold)
             outer.classList.add('bold');
@@ -280,7 +318,7 @@ var Page = (function () {
         link.target = '_blank';
         link.rel = 'noopener';
         link.textContent = line.element.textContent;
-        for (const property of ['--x', '--y', '--w', '--h', '--colour', '--size'])
+        for (const property of ['--x', '--y', '--w', '--h', '--colour', '--flow-colour', '--size'])
             link.style.setProperty(property, line.element.style.getPropertyValue(property));
         link.dataset.name = line.name;
         link.id = line.element.id;
@@ -377,7 +415,6 @@ var Page = (function () {
     }
 
     function message(id, number, said, title, style) {
-        const form = forms.get(id);
         const box = element('dialog', 'message', document.body);
         const titleId = 'message-title-' + id + '-' + number;
         const textId = 'message-text-' + id + '-' + number;
@@ -407,7 +444,6 @@ var Page = (function () {
         });
         box.showModal();
         ok.focus();
-        void form;
     }
 
     function focusable(form) {
@@ -447,23 +483,32 @@ var Page = (function () {
     }
 
     function noteInHistory(form, starting) {
-        const state = history.state;
         if (form.name === start) {
             // Back to the first window: its own entry.
-            if (state && state.window) {
-                if (starting && restoring(state))
+            if (heading && heading.window) {
+                if (starting && restoring(heading))
                     return;
-                ++ignoredPop;
-                history.back();
+                if (pendingPush)
+                    pendingPush = null;
+                else {
+                    ++ignoredPop;
+                    history.back();
+                }
+                heading = null;
             }
             return;
         }
-        if (!state || state.window !== form.name)
-            history.pushState({ window: form.name, via: lastClick }, '', '#' + form.name);
+        if (!heading || heading.window !== form.name) {
+            heading = { window: form.name, via: lastClick };
+            if (ignoredPop > 0)
+                pendingPush = heading;
+            else
+                history.pushState(heading, '', '#' + form.name);
+        }
     }
 
     // A reload inside a window other than the first: it opens again, afresh.
-    // Only at the start; a later return to the first window is End test.
+    // Only as the page starts; later the first window comes back by End test.
     function restoring(state) {
         const via = state.via;
         const form = shown();
@@ -485,13 +530,17 @@ var Page = (function () {
 
     addEventListener('popstate', (event) => {
         if (ignoredPop > 0) {
-            --ignoredPop;
+            if (--ignoredPop === 0 && pendingPush) {
+                history.pushState(pendingPush, '', '#' + pendingPush.window);
+                pendingPush = null;
+            }
             return;
         }
+        const state = event.state;
+        heading = state;
         const form = shown();
         if (!form)
             return;
-        const state = event.state;
         if (!state || !state.window) {
             // Back, to the first window: as its cancel button does.
             if (form.name !== start && form.cancel >= 0)
