@@ -749,6 +749,8 @@ await run(async ({ browser, site, consoles }) => {
         await (await page.$('section.window:not([hidden]) .titlebar .close')).click();
         await waitFor('ended.html', () => page.url().endsWith('/ended.html'));
         await waitFor('ended.html loaded', () => page.evaluate(() => document.readyState === 'complete' && !document.querySelector('section.window')));
+        const styled = await page.evaluate(() => [...document.styleSheets].filter((sheet) => sheet.cssRules.length > 0).length);
+        check(styled > 0, 'ended.html has its style');
         pass('the close button of a test window ends the run at ended.html');
     }
     check(!lines.some((line) => line.startsWith('page error')), `no errors in the page: ${lines.join('; ')}`);
