@@ -215,7 +215,9 @@ var Page = (function () {
             break;
         }
         }
-        outer.id = outer.id || id;
+        // An option's id is its radio's, which its label element wraps.
+        if (line.kind !== Kind.Option)
+            outer.id = outer.id || id;
         outer.classList.add('control');
         outer.dataset.name = line.name;
         place(outer, line.rect);
