@@ -31,7 +31,7 @@ case "${1:-}" in
     [[ "$port" =~ ^[0-9]+$ ]] || die "--serve takes a port number, not '$port'"
     ;;
 --test)
-    mode=test
+    mode="test"
     shift
     ;;
 --bench)
@@ -45,7 +45,7 @@ bash scripts/install-packages.sh web --needs scripts/packages-web.txt
 # Debian's emscripten runs its JavaScript tools with the node on the PATH,
 # and finds their modules (acorn) where Debian puts them.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-build=build-web
+build="build-web"
 if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^PSYTEST_FRONT_END:STRING=document$' $build/CMakeCache.txt; then
     say "$build/ was configured for another build; configuring it afresh"
     rm -rf "$build"
