@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Writes the anchor page that the site is measured against: a plain page
 made with npm's jspsych and @jspsych/plugin-html-button-response that shows
-the menu's ten entries (read from shell/menu.cpp by menu_entries.py) as
+the menu's ten entries (read from the windows as psytest-model prints them, by menu_entries.py) as
 buttons; a click shows the chosen entry's page, the anchor's "test". Its
 scripts are files of its own (no inline script), so it runs under the strict
 Content-Security-Policy that web/serve.py sends. The .js and .css get .gz
@@ -89,9 +89,9 @@ def twins(path):
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__.strip().splitlines()[-1])
-    menu_cpp, modules, out = sys.argv[1:]
-    with open(menu_cpp, encoding="utf-8") as file:
-        menu = menu_entries.menu(file.read())
+    model, modules, out = sys.argv[1:]
+    with open(model, encoding="utf-8") as file:
+        menu = menu_entries.menu(json.load(file))
     # Texts as the page's text, never as its markup.
     escaped = {
         "heading": html.escape(menu["heading"]),
@@ -102,7 +102,7 @@ def main():
     for source, name in COPIED.items():
         shutil.copyfile(os.path.join(modules, source), os.path.join(out, name))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as file:
-        file.write(PAGE.format(title=html.escape("心理測驗"), heading=escaped["heading"]))
+        file.write(PAGE.format(title=html.escape(menu["title"]), heading=escaped["heading"]))
     with open(os.path.join(out, "anchor.js"), "w", encoding="utf-8") as file:
         file.write(SCRIPT.format(menu=json.dumps(escaped, ensure_ascii=False)))
     for name in [*COPIED.values(), "anchor.js"]:

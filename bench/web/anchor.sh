@@ -10,8 +10,9 @@
 # bench/web/package.json installed in WORK, and chromium (and brotli for the
 # anchor's .br twins).
 #
-# Usage: anchor.sh SITE WORK RESULTS
+# Usage: anchor.sh SITE MODEL WORK RESULTS
 #   SITE     the built site (build-web/site)
+#   MODEL    the windows as the build describes them (build-web/web/model.json)
 #   WORK     a folder with bench/web/package.json's packages installed (npm ci)
 #   RESULTS  where the figures go: against.json, lighthouse-NAME-N.json, machine.txt
 # Environment: BENCH_LOADS  visits of each kind per page (default 7, the least)
@@ -26,11 +27,11 @@ source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$source_dir/tests/e2e/lib.sh"
 # shellcheck source=../machine.sh
 source "$source_dir/bench/machine.sh"
-[[ $# -eq 3 ]] || {
-    echo "usage: anchor.sh SITE WORK RESULTS" >&2
+[[ $# -eq 4 ]] || {
+    echo "usage: anchor.sh SITE MODEL WORK RESULTS" >&2
     exit 2
 }
-site=$(realpath -m "$1") work=$(realpath -m "$2") results=$(realpath -m "$3")
+site=$(realpath -m "$1") model=$(realpath -m "$2") work=$(realpath -m "$3") results=$(realpath -m "$4")
 loads=${BENCH_LOADS:-7}
 lighthouse_runs=${BENCH_LIGHTHOUSE_RUNS:-3}
 chromium=${PSYTEST_CHROMIUM:-/usr/bin/chromium}
@@ -52,7 +53,7 @@ mkdir -p "$results"
 cp "$source_dir/bench/web/against.mjs" "$source_dir/bench/web/probes.mjs" "$source_dir/bench/web/browsing.mjs" "$work/"
 anchor=$results/anchor
 rm -rf "$anchor"
-python3 "$source_dir/bench/web/anchor.py" "$source_dir/shell/menu.cpp" "$work/node_modules" "$anchor"
+python3 "$source_dir/bench/web/anchor.py" "$model" "$work/node_modules" "$anchor"
 
 servers=()
 stop_servers() {

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Checks the anchor page's making (bench/web/anchor.py, menu_entries.py):
-the menu's entries read from its table, paired option by option, a table
-that does not read as the menu refused, and a page that the strict
-Content-Security-Policy lets run (no inline script) holding every entry.
+the menu's entries read from the windows as the build describes them,
+each option paired with the label beside it, a first window that does not
+read as the menu refused, and a page that the strict Content-Security-Policy
+lets run (no inline script) holding every entry.
 
-Usage: anchor_check.py SHELL_MENU_CPP
+Usage: anchor_check.py PSYTEST_MODEL   (the program that prints the windows)
 """
 
+import copy
 import json
 import os
 import re
@@ -23,44 +25,53 @@ sys.path.insert(0, HERE)
 import anchor  # noqa: E402
 import menu_entries  # noqa: E402
 
-MENU_CPP = None
+MODEL_PROGRAM = None
 
 
-def row(kind, name, caption):
-    return f'    {{.kind = ControlKind::{kind}, .name = u"{name}", .caption = u"{caption}", .left = 0}},\n'
+def programs_model():
+    result = subprocess.run([MODEL_PROGRAM], check=True, capture_output=True, timeout=60)
+    return json.loads(result.stdout)
 
 
-def table(skip=None):
-    """A table as the menu's, its rows out of order: the labels first."""
-    rows = [row("Frame", "Frame1", "heading"), row("CommandButton", "Command1", "close")]
-    rows += [row("Label", f"Label{n + 1}", f"topic {n}") for n in range(10, 0, -1)]
-    rows += [row("OptionButton", f"Option{n}", f"{chr(64 + n)}:") for n in range(1, 11)]
-    return "".join(r for r in rows if skip is None or f'"{skip}"' not in r)
+def control(kind, name, caption, left, top, container="Frame1"):
+    return {"kind": kind, "name": name, "caption": caption, "container": container, "left": left, "top": top}
+
+
+def small_menu():
+    """A menu as the program's: its labels listed before its options."""
+    controls = [control("frame", "Frame1", "heading", 16, 16, ""), control("button", "Command1", "close", 350, 336, "")]
+    controls += [control("label", f"Label{n + 1}", f"topic {n}", 80, 40 + 24 * n) for n in range(10, 0, -1)]
+    controls += [control("option", f"Option{n}", f"{chr(64 + n)}:", 32, 40 + 24 * n) for n in range(1, 11)]
+    return {"windows": [{"name": "form1", "caption": "title", "controls": controls}]}
 
 
 class EntriesTest(unittest.TestCase):
     def test_the_programs_menu(self):
-        with open(MENU_CPP, encoding="utf-8") as file:
-            menu = menu_entries.menu(file.read())
+        menu = menu_entries.menu(programs_model())
         letters = [entry["letter"] for entry in menu["entries"]]
         self.assertEqual(letters, [f"{chr(ord('A') + n)}:" for n in range(10)])
         topics = [entry["topic"] for entry in menu["entries"]]
         self.assertEqual(len(set(topics)), 10)
-        self.assertTrue(all(topics) and menu["heading"] and menu["close"])
+        self.assertTrue(all(topics) and menu["heading"] and menu["close"] and menu["title"])
 
     def test_each_option_with_the_label_beside_it(self):
-        menu = menu_entries.menu(table())
+        menu = menu_entries.menu(small_menu())
         self.assertEqual(menu["entries"][0], {"letter": "A:", "topic": "topic 1"})
         self.assertEqual(menu["entries"][9], {"letter": "J:", "topic": "topic 10"})
-        self.assertEqual((menu["heading"], menu["close"]), ("heading", "close"))
+        self.assertEqual((menu["title"], menu["heading"], menu["close"]), ("title", "heading", "close"))
 
-    def test_a_table_that_is_not_the_menu(self):
+    def test_a_window_that_is_not_the_menu(self):
         for missing in ("Option4", "Label5", "Frame1", "Command1"):
+            model = small_menu()
+            controls = model["windows"][0]["controls"]
+            controls[:] = [line for line in controls if line["name"] != missing]
             with self.subTest(missing=missing), self.assertRaises(ValueError):
-                menu_entries.menu(table(skip=missing))
-        # A label where an option should be.
+                menu_entries.menu(model)
+        # A label moved off its option's line.
+        model = copy.deepcopy(small_menu())
+        next(line for line in model["windows"][0]["controls"] if line["name"] == "Label3")["top"] += 5
         with self.assertRaises(ValueError):
-            menu_entries.menu(table(skip="Option2") + row("Label", "Option2", "B:"))
+            menu_entries.menu(model)
 
 
 class PageTest(unittest.TestCase):
@@ -72,8 +83,11 @@ class PageTest(unittest.TestCase):
                 with open(os.path.join(modules, source), "w") as file:
                     file.write(f"/* {source} */\n")
             out = os.path.join(folder, "anchor")
+            model = os.path.join(folder, "model.json")
+            with open(model, "w", encoding="utf-8") as file:
+                json.dump(programs_model(), file, ensure_ascii=False)
             subprocess.run(
-                [sys.executable, os.path.join(HERE, "anchor.py"), MENU_CPP, modules, out], check=True, timeout=60
+                [sys.executable, os.path.join(HERE, "anchor.py"), model, modules, out], check=True, timeout=60
             )
             with open(os.path.join(out, "index.html"), encoding="utf-8") as file:
                 page = file.read()
@@ -88,10 +102,9 @@ class PageTest(unittest.TestCase):
             with open(os.path.join(out, "anchor.js"), encoding="utf-8") as file:
                 script = file.read()
             shown = json.loads(re.search(r"^const MENU = (.*);$", script, re.M).group(1))
-            with open(MENU_CPP, encoding="utf-8") as file:
-                self.assertEqual(shown["entries"], menu_entries.menu(file.read())["entries"])
+            self.assertEqual(shown["entries"], menu_entries.menu(programs_model())["entries"])
 
 
 if __name__ == "__main__":
-    MENU_CPP = sys.argv.pop(1)
+    MODEL_PROGRAM = sys.argv.pop(1)
     unittest.main()

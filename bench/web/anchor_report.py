@@ -122,7 +122,7 @@ def block(results):
         f" `{machine.get('site kind', '?')}` probes) and the"
         " anchor, a page made with npm's `jspsych` and `@jspsych/plugin-html-button-response`"
         " that shows the menu's ten entries as buttons,"
-        " read from the menu's own table in `shell/menu.cpp` (`bench/web/anchor.py`), each served by its own"
+        " read from the windows as the build describes them (`psytest-model`, `bench/web/anchor.py`), each served by its own"
         " `web/serve.py` on 127.0.0.1 (the site with its brotli twins, the anchor with its"
         f" {' and '.join('.' + twin for twin in machine.get('anchor twins', '').split()) or 'no'} twins). Medians of {loads} visits of each kind, the two"
         " pages taking turns (the fewest and most in brackets). Cold: a fresh browser context each visit (no"
