@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     shell::setUpApplication();
 
     tk::Program program;
+    shell::setUpProgram(program);
     app::registerWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, [] { tk::exitApplication(0); }, Qt::QueuedConnection);

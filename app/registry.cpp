@@ -8,7 +8,7 @@
 #include "single_question/choicetest.h"
 #include "single_question/form2.h"
 #include "single_question/form3.h"
-#include "toolkit/program.h"
+#include "toolkit/formcode.h"
 
 namespace app {
 
@@ -16,25 +16,23 @@ namespace {
 
 // A window registers under the name it carries.
 template<typename Window>
-void add(tk::Program &program)
+void add(tk::WindowRegistry &program)
 {
-    program.addWindow(Window::Name.toString(),
-        [](tk::Program &program) { return std::make_unique<Window>(program); });
+    program.addWindow(Window::Name, [] { return std::make_unique<Window>(); });
 }
 
 // For a family of windows: one class, one table of data per window, named by
 // the design in that table.
 template<typename Window, typename Data>
-void add(tk::Program &program, const Data &data)
+void add(tk::WindowRegistry &program, const Data &data)
 {
-    program.addWindow(data.design.name.toString(), [table = &data](tk::Program &program) {
-        return std::make_unique<Window>(program, *table);
-    });
+    program.addWindow(
+        data.design.name, [table = &data] { return std::make_unique<Window>(*table); });
 }
 
 } // namespace
 
-void registerWindows(tk::Program &program)
+void registerWindows(tk::WindowRegistry &program)
 {
     using multi_step::StepTest;
     using single_question::ChoiceTest;

@@ -2,14 +2,14 @@
 #pragma once
 
 namespace tk {
-class Program;
+class WindowRegistry;
 }
 
 namespace app {
 
 // Makes every window of the program known by its name: the menu and the ten
 // test windows. The one place that knows them all, above the shell and the
-// tests alike.
-void registerWindows(tk::Program &program);
+// tests alike, and the same whichever front end draws them.
+void registerWindows(tk::WindowRegistry &program);
 
 } // namespace app

@@ -11,8 +11,6 @@
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
-#elif defined(__EMSCRIPTEN__)
-#include <emscripten.h>
 #else
 #include <sys/resource.h>
 #endif
@@ -32,9 +30,6 @@ long peakResidentKib()
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
         return 0;
     return static_cast<long>(counters.PeakWorkingSetSize / 1024);
-#elif defined(__EMSCRIPTEN__)
-    // A WebAssembly memory only grows: its size is its high-water mark.
-    return static_cast<long>(__builtin_wasm_memory_size(0) * 64);
 #else
     // VmHWM is the kernel's own high-water mark; getrusage where there is no /proc.
     QFile status(QStringLiteral("/proc/self/status"));
@@ -66,13 +61,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 
 void endRun()
 {
-#ifdef __EMSCRIPTEN__
-    // The browser's runtime outlives main's event loop: only an exit tells
-    // the page that the run is over.
-    emscripten_force_exit(0);
-#else
     QCoreApplication::quit();
-#endif
 }
 
 bool setUp(const QStringList &arguments, Request &request)

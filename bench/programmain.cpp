@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
 
     tk::Program program;
     QString open; // the test window on screen
+    shell::setUpProgram(program);
     app::registerWindows(program);
     QObject::connect(
         &program, &tk::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -33,7 +34,8 @@ int main(int argc, char *argv[])
         bench::quitAfterFirstPaint();
     } else {
         bench::Switcher switcher;
-        switcher.windows = shell::MainMenu::testWindows();
+        for (tk::TextView window : shell::MainMenu::testWindows())
+            switcher.windows.append(tk::toQString(window));
         auto loaded = [&program](QStringView name) {
             return program.existingWindow(name)->form();
         };

@@ -107,7 +107,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<std::function<QWidget *()>>("floor");
-        QTest::newRow("menu") << shell::MainMenu::Name.toString()
+        QTest::newRow("menu") << tk::toQString(shell::MainMenu::Name)
                               << std::function([] { return bare::buildMenu().window; });
         QTest::newRow("test C") << QStringLiteral("Form4")
                                 << std::function([] { return bare::buildChoiceTest().window; });

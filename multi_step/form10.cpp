@@ -84,7 +84,7 @@ constexpr FlowQuestion flowchart[] = {
     /* 40 */ {u"你是個會追隨流行趨勢的人嗎？", {{u"是", type(3)}, {u"否", type(4)}}},
 };
 
-constexpr QStringView personalityTypes[] = {
+constexpr tk::TextView personalityTypes[] = {
     u"你個性外向又樂觀，遇到挫折也能很快重新振作。你待人熱情友善，寬容又大方，所以人緣很好；不過另一半可能因此缺乏安全感，而你也不太擅長表達自己的感情。正因為你天真單純，同性朋友往往難以理解你，而這份單純正是最吸引異性的地方。",
     u"你天生喜歡照顧別人，也很有保護欲，所以朋友們總把你當成大哥哥、大姊姊般看待。大家都信任你，覺得和你談天既自在又愉快，有心事也願意向你傾訴。比你年輕、感情比較脆弱的異性，通常都會被你吸引。",
     u"你依賴心強，也比較缺乏主見，在異性眼中就像個弟弟或妹妹。在四種類型中，你是最適合結婚的一型，會把另一半的空閒時間填得滿滿的，也喜歡成為眾人注目的焦點。你那種惹人憐愛的無助感，讓朋友們總想保護你、照顧你；若再穿得乾淨整齊，人緣會更好。",
@@ -104,15 +104,15 @@ constexpr bool leadsSomewhere(const Successor &next)
 constexpr bool isComplete()
 {
     for (const FlowQuestion &row : flowchart) {
-        if (row.text.isEmpty())
+        if (row.text.empty())
             return false;
         for (const FlowAnswer &answer : row.answers) {
-            if (answer.caption.isEmpty() || !leadsSomewhere(answer.next))
+            if (answer.caption.empty() || !leadsSomewhere(answer.next))
                 return false;
         }
     }
-    for (QStringView analysis : personalityTypes) {
-        if (analysis.isEmpty())
+    for (tk::TextView analysis : personalityTypes) {
+        if (analysis.empty())
             return false;
     }
     return true;
@@ -126,33 +126,34 @@ const FlowQuestion &questionNumber(int number)
 
 } // namespace
 
-Form10::Form10(tk::Program &program)
-    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
+Form10::Form10()
+    : shell::TestWindow(Design, shell::endTestButton(Controls))
 {
 }
 
-QList<tk::ShownText> Form10::shownTexts() const
+std::vector<tk::ShownText> Form10::shownTexts() const
 {
-    QList<tk::ShownText> texts;
+    std::vector<tk::ShownText> texts;
     for (const FlowQuestion &row : flowchart) {
-        texts += textsOf(QuestionLabel, {&row.text, 1});
+        addTexts(texts, QuestionLabel, {&row.text, 1});
         for (std::size_t index = 0; index < Answers.size(); ++index)
-            texts += textsOf(Answers[index], {&row.answers[index].caption, 1});
+            addTexts(texts, Answers[index], {&row.answers[index].caption, 1});
     }
-    return texts + textsOf(TypeLabel, personalityTypes);
+    addTexts(texts, TypeLabel, personalityTypes);
+    return texts;
 }
 
 void Form10::bindTest()
 {
     for (int index = 0; index < int(Answers.size()); ++index)
-        on(widgetOf(Answers[index]), &tk::OptionButton::clicked, [this, index] { answer(index); });
+        ui().onClick(Answers[index], [this, index] { answer(index); });
 }
 
 void Form10::onLoad()
 {
     m_question = 1;
     showQuestion();
-    setIntroduction({questionNumber(m_question).text.toString()});
+    ui().setIntroduction(questionNumber(m_question).text);
 }
 
 void Form10::answer(int index)
@@ -162,18 +163,16 @@ void Form10::answer(int index)
         m_question = next.number;
         showQuestion();
         const FlowQuestion &row = questionNumber(m_question);
-        const QStringList said {row.text.toString(), row.answers[0].caption.toString(),
-            row.answers[1].caption.toString()};
-        tell(said.join(u' '));
+        ui().tell(tk::joined({row.text, row.answers[0].caption, row.answers[1].caption}));
         return;
     }
     // The end: the last question and the chosen answer stay on screen.
-    const QString analysis = personalityTypes[next.number - 1].toString();
-    widgetOf(TypeLabel)->setCaption(analysis);
-    tell(analysis);
+    const tk::TextView analysis = personalityTypes[next.number - 1];
+    ui().setCaption(TypeLabel, analysis);
+    ui().tell(analysis);
     // The second first, so that the focus leaves the options in one move.
-    widgetOf(Answers[1])->setEnabled(false);
-    widgetOf(Answers[0])->setEnabled(false);
+    ui().setEnabled(Answers[1], false);
+    ui().setEnabled(Answers[0], false);
 }
 
 // Both answers start unselected under every question, so that choosing the
@@ -181,12 +180,11 @@ void Form10::answer(int index)
 void Form10::showQuestion()
 {
     const FlowQuestion &row = questionNumber(m_question);
-    widgetOf(QuestionLabel)->setCaption(row.text.toString());
-    widget()->setOptionGroupName(row.text.toString());
+    ui().setCaption(QuestionLabel, row.text);
+    ui().setOptionGroupName(row.text);
     for (std::size_t index = 0; index < Answers.size(); ++index) {
-        tk::OptionButton *answer = widgetOf(Answers[index]);
-        answer->setCaption(row.answers[index].caption.toString());
-        answer->setValue(false);
+        ui().setCaption(Answers[index], row.answers[index].caption);
+        ui().setValue(Answers[index], false);
     }
 }
 

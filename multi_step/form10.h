@@ -16,14 +16,14 @@ struct Successor
 
 struct FlowAnswer
 {
-    QStringView caption;
+    tk::TextView caption;
     Successor next;
 };
 
 // One question of the flowchart with its two answers, for Option1 and Option2.
 struct FlowQuestion
 {
-    QStringView text;
+    tk::TextView text;
     FlowAnswer answers[2];
 };
 
@@ -32,18 +32,17 @@ inline constexpr int TypeCount = 4;
 
 // Question n is flowchart[n - 1], type t is personalityTypes[t - 1].
 extern const FlowQuestion flowchart[QuestionCount];
-extern const QStringView personalityTypes[TypeCount];
+extern const tk::TextView personalityTypes[TypeCount];
 
 // Test I: a flowchart of yes-or-no questions that ends at a personality type.
 class Form10 : public shell::TestWindow
 {
-    Q_OBJECT
 public:
-    static constexpr QStringView Name = u"Form10";
+    static constexpr tk::TextView Name = u"Form10";
 
-    explicit Form10(tk::Program &program);
+    Form10();
 
-    QList<tk::ShownText> shownTexts() const override;
+    std::vector<tk::ShownText> shownTexts() const override;
 
 private:
     void bindTest() override;

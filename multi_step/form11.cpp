@@ -9,7 +9,7 @@ namespace {
 
 using namespace shell::design;
 
-constexpr QStringView Frame1 = u"Frame1";
+constexpr tk::TextView Frame1 = u"Frame1";
 
 // clang-format off
 constexpr tk::ControlDesign Controls[] = {
@@ -30,7 +30,7 @@ constexpr tk::WindowDesign Design{
 };
 
 // Options A to D of each step; A to C end in a blank.
-constexpr QStringView Captions[][4] = {
+constexpr tk::TextView Captions[][4] = {
     {u"A.兔 ", u"B.羊 ", u"C.鹿 ", u"D.馬"},
     {u"A.猴 ", u"B.獅 ", u"C.蛇 ", u"D.長頸鹿"},
     {u"A.狗 ", u"B.貓 ", u"C.馬 ", u"D.蛇"},
@@ -41,7 +41,7 @@ constexpr QStringView Captions[][4] = {
     {u"A.獅 ", u"B.貓 ", u"C.馬 ", u"D.鴿子"},
 };
 
-constexpr QStringView Analyses[][4] = {
+constexpr tk::TextView Analyses[][4] = {
     {
         u"A.兔－雙重性格的人：外表冷若冰霜，內心卻熱情如火。",
         u"B.羊－忠實、柔順又溫暖的人。",

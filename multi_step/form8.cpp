@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form8.h"
 
-#include "toolkit/program.h"
-
 #include <array>
 
 // Test G: the criteria you choose a partner by.
@@ -33,16 +31,16 @@ constexpr tk::WindowDesign Design{
     OrderingTest::Name, u"選擇異性時的標準", 2340, 2355, 5790, 3555, shell::TestBorder, Controls,
 };
 
-constexpr QStringView Intro = u"請將下列五樣東西依你喜愛的程度，由高到低排出順序：";
-constexpr QStringView List1 = u"(1) 1.火車 2.花 3.雪 4.水 5.山 ";
-constexpr QStringView List2 = u"(2) 1.火車 2.花 3.雪 4.樹 5.河流 ";
+constexpr tk::TextView Intro = u"請將下列五樣東西依你喜愛的程度，由高到低排出順序：";
+constexpr tk::TextView List1 = u"(1) 1.火車 2.花 3.雪 4.水 5.山 ";
+constexpr tk::TextView List2 = u"(2) 1.火車 2.花 3.雪 4.樹 5.河流 ";
 
-constexpr QStringView CriteriaPrefix = u"你選擇異性的標準為:";
-constexpr QStringView TooLong = u"超過五個字";
-constexpr QStringView ErrorTitle = u"錯誤";
+constexpr tk::TextView CriteriaPrefix = u"你選擇異性的標準為:";
+constexpr tk::TextView TooLong = u"超過五個字";
+constexpr tk::TextView ErrorTitle = u"錯誤";
 // clang-format on
 
-constexpr qsizetype MaxCharacters = 5;
+constexpr std::size_t MaxCharacters = 5;
 
 } // namespace
 
@@ -53,7 +51,7 @@ struct OrderingBox
 {
     tk::Control<tk::TextBox> box;
     tk::Control<tk::Label> criteria;
-    std::array<QStringView, MaxCharacters + 1> words;
+    std::array<tk::TextView, MaxCharacters + 1> words;
 };
 
 namespace {
@@ -67,37 +65,39 @@ constexpr OrderingBox Boxes[] = {
 
 // The slot a character picks: its digit, half-width or full-width as an input
 // method types it; anything else, and a digit past the last word, picks 0.
-qsizetype wordSlot(char32_t character)
+std::size_t wordSlot(char32_t character)
 {
-    int digit = 0;
+    std::size_t digit = 0;
     if (character >= U'0' && character <= U'9')
-        digit = int(character - U'0');
+        digit = character - U'0';
     else if (character >= U'０' && character <= U'９')
-        digit = int(character - U'０');
+        digit = character - U'０';
     return digit <= MaxCharacters ? digit : 0;
 }
 
 } // namespace
 
-OrderingTest::OrderingTest(tk::Program &program)
-    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
+OrderingTest::OrderingTest()
+    : shell::TestWindow(Design, shell::endTestButton(Controls))
 {
 }
 
-QList<tk::ShownText> OrderingTest::shownTexts() const
+std::vector<tk::ShownText> OrderingTest::shownTexts() const
 {
-    QList<tk::ShownText> texts {
-        {IntroLabel.name().toString(), Intro.toString()},
-        {List1Label.name().toString(), List1.toString()},
-        {List2Label.name().toString(), List2.toString()},
-        {QString(), TooLong.toString()},
-        {QString(), ErrorTitle.toString()},
-    };
+    std::vector<tk::ShownText> texts;
+    addTexts(texts, IntroLabel, {&Intro, 1});
+    addTexts(texts, List1Label, {&List1, 1});
+    addTexts(texts, List2Label, {&List2, 1});
+    const tk::TextView notices[] = {TooLong, ErrorTitle};
+    addTexts(texts, tk::TextView(), notices);
     // The widest sentence each word can make; the empty slot leaves the prefix alone.
     for (const OrderingBox &box : Boxes) {
-        const QString criteria = box.criteria.name().toString();
-        for (QStringView word : box.words)
-            texts.append({criteria, CriteriaPrefix + word.toString().repeated(MaxCharacters)});
+        for (tk::TextView word : box.words) {
+            tk::Text sentence(CriteriaPrefix);
+            for (std::size_t count = 0; count < MaxCharacters; ++count)
+                sentence += word;
+            texts.push_back({tk::Text(box.criteria.name()), sentence});
+        }
     }
     return texts;
 }
@@ -105,41 +105,37 @@ QList<tk::ShownText> OrderingTest::shownTexts() const
 void OrderingTest::bindTest()
 {
     for (const OrderingBox &box : Boxes)
-        on(widgetOf(box.box), &tk::TextBox::changed, [this, &box] { updateCriteria(box); });
+        ui().onChange(box.box, [this, &box] { updateCriteria(box); });
 }
 
 void OrderingTest::onLoad()
 {
-    widgetOf(IntroLabel)->setCaption(Intro.toString());
-    widgetOf(List1Label)->setCaption(List1.toString());
-    widgetOf(List2Label)->setCaption(List2.toString());
-    setIntroduction({Intro.toString()});
+    ui().setCaption(IntroLabel, Intro);
+    ui().setCaption(List1Label, List1);
+    ui().setCaption(List2Label, List2);
+    ui().setIntroduction(Intro);
     // What the digits stand for is read with the box they are typed into.
-    widgetOf(List1Label)->setBuddy(widgetOf(Boxes[0].box));
-    widgetOf(List2Label)->setBuddy(widgetOf(Boxes[1].box));
+    ui().setDescribes(List1Label, Boxes[0].box);
+    ui().setDescribes(List2Label, Boxes[1].box);
 }
 
 void OrderingTest::updateCriteria(const OrderingBox &box)
 {
-    const QString text = widgetOf(box.box)->text();
-    // Characters are code points. Six of them take at most twelve UTF-16
-    // units, so this much of the text tells one longer than five apart and
-    // holds its first five whole, however long it is.
-    QList<uint> characters = QStringView(text).left(2 * (MaxCharacters + 1)).toUcs4();
-    const bool tooLong = characters.size() > MaxCharacters;
-    // The text stays as typed; only its first five characters are read.
-    if (tooLong)
-        characters.resize(MaxCharacters);
-    QString sentence = CriteriaPrefix.toString();
-    for (const uint character : std::as_const(characters))
-        sentence += box.words[wordSlot(character)];
+    // Characters are code points. The text stays as typed; only its first
+    // five characters are read.
+    std::size_t count = 0;
+    tk::Text sentence(CriteriaPrefix);
+    tk::forEachCodePoint(ui().text(box.box), [&](char32_t character) {
+        if (++count <= MaxCharacters)
+            sentence += box.words[wordSlot(character)];
+    });
     const auto show = [this, &box, sentence] {
-        widgetOf(box.criteria)->setCaption(sentence);
-        tell(sentence);
+        ui().setCaption(box.criteria, sentence);
+        ui().tell(sentence);
     };
     // The box first, the sentence once it is dismissed.
-    if (tooLong)
-        showMessage(TooLong.toString(), tk::MessageStyle::Critical, ErrorTitle.toString(), show);
+    if (count > MaxCharacters)
+        ui().showMessage(TooLong, tk::MessageStyle::Critical, ErrorTitle, show);
     else
         show();
 }

@@ -12,13 +12,12 @@ struct OrderingBox;
 // first five characters stand for.
 class OrderingTest : public shell::TestWindow
 {
-    Q_OBJECT
 public:
-    static constexpr QStringView Name = u"Form8";
+    static constexpr tk::TextView Name = u"Form8";
 
-    explicit OrderingTest(tk::Program &program);
+    OrderingTest();
 
-    QList<tk::ShownText> shownTexts() const override;
+    std::vector<tk::ShownText> shownTexts() const override;
 
 private:
     void bindTest() override;

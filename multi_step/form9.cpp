@@ -10,7 +10,7 @@ namespace {
 
 using namespace shell::design;
 
-constexpr QStringView Frame1 = u"Frame1";
+constexpr tk::TextView Frame1 = u"Frame1";
 
 // clang-format off
 constexpr tk::ControlDesign Controls[] = {
@@ -30,32 +30,32 @@ constexpr tk::WindowDesign Design{
 };
 
 // The road there and the road home offer the same two answers.
-constexpr QStringView Roads[] = {u"(A) 直路", u"(B) 彎路"};
-constexpr QStringView AtTheDoor[] = {u"(A) 請女傭幫你叫你的男友/女友？", u"(B) 自己進去找他/她？"};
-constexpr QStringView ForTheRoses[] = {u"(A) 窗檻上", u"(B) 他的床上"};
-constexpr QStringView NextMorning[] = {u"(A) 還在睡覺", u"(B) 已經醒了"};
+constexpr tk::TextView Roads[] = {u"(A) 直路", u"(B) 彎路"};
+constexpr tk::TextView AtTheDoor[] = {u"(A) 請女傭幫你叫你的男友/女友？", u"(B) 自己進去找他/她？"};
+constexpr tk::TextView ForTheRoses[] = {u"(A) 窗檻上", u"(B) 他的床上"};
+constexpr tk::TextView NextMorning[] = {u"(A) 還在睡覺", u"(B) 已經醒了"};
 
-constexpr QStringView Speed[] = {
+constexpr tk::TextView Speed[] = {
     u"選擇直路的你，很容易就墜入愛河，而且愛得又快又急。",
     u"選擇彎路的你，談戀愛前總要考慮很久，不容易被打動。",
 };
 // The rose question is answered in the head, not with the options.
-constexpr QStringView Selflessness[] = {
+constexpr tk::TextView Selflessness[] = {
     u"紅玫瑰的數目代表你在愛情中付出多少，白玫瑰的數目則代表你希望對方給你多少。",
 };
-constexpr QStringView Trouble[] = {
+constexpr tk::TextView Trouble[] = {
     u"愛情出了問題時，你通常會找第三者幫忙找出癥結，或乾脆假裝沒事，是鴕鳥型的人。",
     u"愛情觸礁時，你會自己去尋找答案，是單刀直入型的人。",
 };
-constexpr QStringView Clinging[] = {
+constexpr tk::TextView Clinging[] = {
     u"把花放在窗檻上的你一點也不黏人，不需要常常和情人見面。",
     u"把花放在床上的你，對這段感情沒有把握，要常常見到情人才安心。",
 };
-constexpr QStringView Satisfaction[] = {
+constexpr tk::TextView Satisfaction[] = {
     u"看到對方還在睡覺，表示你對目前的情人相當滿意。",
     u"看到對方已經醒了，表示你希望他/她在某些方面能有所改變。",
 };
-constexpr QStringView Cooling[] = {
+constexpr tk::TextView Cooling[] = {
     u"回程走直路的你，愛情冷卻得很快。",
     u"回程走彎路的你，談起戀愛通常能維持得比較久。",
 };

@@ -3,12 +3,11 @@
 
 #include "shell/testwindow.h"
 
-#include <algorithm>
 #include <span>
 
 namespace multi_step {
 
-inline constexpr QStringView ContinueCaption = u"繼續";
+inline constexpr tk::TextView ContinueCaption = u"繼續";
 
 // One step of a step test: its question, the line that says what the
 // question measures, and one caption and one analysis per option. A step
@@ -16,28 +15,30 @@ inline constexpr QStringView ContinueCaption = u"繼續";
 // and its heading and its single analysis show at once.
 struct Step
 {
-    QStringView question;
-    QStringView heading;
-    std::span<const QStringView> captions;
-    std::span<const QStringView> analyses;
+    tk::TextView question;
+    tk::TextView heading;
+    std::span<const tk::TextView> captions;
+    std::span<const tk::TextView> analyses;
 };
 
-constexpr qsizetype optionCount(const tk::WindowDesign &design)
+constexpr std::size_t optionCount(const tk::WindowDesign &design)
 {
-    return std::ranges::count(
-        design.controls, tk::ControlKind::OptionButton, &tk::ControlDesign::kind);
+    return tk::countOf(design.controls, tk::ControlKind::OptionButton);
 }
 
 // Each step offers every option of the window with its analysis, or asks
 // for no choice and has one analysis.
 constexpr bool wellFormed(const tk::WindowDesign &design, std::span<const Step> steps)
 {
-    const auto options = size_t(optionCount(design));
-    return !steps.empty() && std::ranges::all_of(steps, [options](const Step &step) {
-        return step.captions.empty()
+    const std::size_t options = optionCount(design);
+    for (const Step &step : steps) {
+        const bool fits = step.captions.empty()
             ? step.analyses.size() == 1
             : step.captions.size() == options && step.analyses.size() == options;
-    });
+        if (!fits)
+            return false;
+    }
+    return !steps.empty();
 }
 
 enum class HeadingShown {
@@ -53,7 +54,7 @@ struct StepTestData
     const tk::WindowDesign &design;
     tk::Control<tk::CommandButton> endTest {};
     tk::Control<tk::Label> introLabel {}; // none where the window has no intro
-    QStringView intro {};
+    tk::TextView intro {};
     tk::Control<tk::Label> questionLabel {};
     tk::Control<tk::Label> headingLabel {};
     HeadingShown headingShown = HeadingShown::WithQuestion;
@@ -65,25 +66,23 @@ struct StepTestData
 
 class StepTest : public shell::TestWindow
 {
-    Q_OBJECT
 public:
-    StepTest(tk::Program &program, const StepTestData &data);
+    explicit StepTest(const StepTestData &data);
 
-    QList<tk::ShownText> shownTexts() const override;
+    std::vector<tk::ShownText> shownTexts() const override;
 
 private:
     void bindTest() override;
     void onLoad() override;
 
     const Step &current() const { return m_data.steps[m_step - 1]; }
-    void showStep();
-    QString stepText() const;
-    void choose(qsizetype option);
+    // Shows the step before any choice, and says what it shows.
+    tk::Text showStep();
+    void choose(std::size_t option);
     void advance();
 
     const StepTestData &m_data;
-    QList<tk::OptionButton *> m_options;
-    qsizetype m_step = 1; // 1 to the number of steps
+    std::size_t m_step = 1; // 1 to the number of steps
 };
 
 // Tests H and J.

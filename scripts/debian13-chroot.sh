@@ -87,10 +87,8 @@ readarray -t entries < <(printf '%s\n' "${entries[@]}" | awk '!seen[$0]++')
 
 # What makes a chroot current, besides its age.
 # The Debian column of the project's needs.
-# The web build's tools are in the same chroot, so that the suite and the web
-# build share one.
 packages="$(sed 's/#.*//' scripts/packages.txt scripts/packages-ci.txt | awk -F '|' 'NF > 1 { print $2 }' |
-    tr -s ' \t\n' ' ') $(sed 's/#.*//' scripts/packages-web.txt | tr -s ' \t\n' ' ')"
+    tr -s ' \t\n' ' ')"
 stamp_text=$(printf 'suite: %s\narch: %s\nsources: %s\npackages: %s\n' \
     "$SUITE" "$arch" "$(printf '%s, ' "${entries[@]}")" "$packages")
 

@@ -3,12 +3,6 @@
 
 #include "contact.h"
 #include "navigation.h"
-#include "platform.h"
-
-#include "toolkit/program.h"
-
-#include <QToolTip>
-#include <QUrl>
 
 #include <array>
 
@@ -28,7 +22,7 @@ constexpr tk::Font Contact {8.25, true, true};
 constexpr tk::Font Plain = tk::DefaultFont;
 
 // The letters A to J: Option1 to Option10 open these windows.
-constexpr std::array<QStringView, 10> TestWindows = {
+constexpr std::array<tk::TextView, 10> TestWindows = {
     u"form2",
     u"Form3",
     u"Form4",
@@ -41,7 +35,7 @@ constexpr std::array<QStringView, 10> TestWindows = {
     u"Form11",
 };
 
-constexpr QStringView Frame1 = u"Frame1";
+constexpr tk::TextView Frame1 = u"Frame1";
 
 // clang-format off
 constexpr tk::ControlDesign Controls[] = {
@@ -87,86 +81,65 @@ constexpr tk::WindowDesign Design{
 };
 // clang-format on
 
-const QString NoBrowser = QStringLiteral("找不到可以開啟這個網址的程式。");
-const QString NoMailer = QStringLiteral("找不到可以寄送電子郵件的程式。");
+constexpr tk::TextView NoBrowser = u"找不到可以開啟這個網址的程式。";
+constexpr tk::TextView NoMailer = u"找不到可以寄送電子郵件的程式。";
 
 } // namespace
 
-MainMenu::MainMenu(tk::Program &program)
-    : tk::Form(program, Design)
+MainMenu::MainMenu()
+    : tk::FormCode(Design)
 {
 }
 
-QStringList MainMenu::testWindows()
+std::span<const tk::TextView> MainMenu::testWindows()
 {
-    QStringList names;
-    for (QStringView name : TestWindows)
-        names.append(name.toString());
-    return names;
+    return TestWindows;
 }
 
-QUrl MainMenu::homePageAddress()
+tk::Text MainMenu::homePageAddress()
 {
-    return QUrl(HomePage.toString(), QUrl::StrictMode);
+    return tk::Text(HomePage);
 }
 
-QUrl MainMenu::emailAddress()
+tk::Text MainMenu::emailAddress()
 {
-    return QUrl(u"mailto:" + EmailAddress.toString(), QUrl::StrictMode);
+    return u"mailto:" + tk::Text(EmailAddress);
 }
 
-QList<tk::ShownText> MainMenu::shownTexts() const
+std::vector<tk::ShownText> MainMenu::shownTexts() const
 {
     // Every caption of the menu is in its design; only the notices are not.
-    return {{QString(), NoBrowser}, {QString(), NoMailer}};
+    return {{{}, tk::Text(NoBrowser)}, {{}, tk::Text(NoMailer)}};
 }
 
 void MainMenu::bindEvents()
 {
-    for (std::size_t index = 0; index < TestWindows.size(); ++index) {
-        on(widgetOf(Letters[index]), &tk::OptionButton::clicked,
-            [this, index] { switchTo(*this, TestWindows[index]); });
-    }
-    on(widgetOf(Close), &tk::CommandButton::clicked, [this] { program().end(); });
+    for (std::size_t index = 0; index < TestWindows.size(); ++index)
+        ui().onClick(Letters[index], [this, index] { switchTo(*this, TestWindows[index]); });
+    ui().onClick(Close, [this] { ui().endProgram(); });
 
-    tk::Label *homePage = widgetOf(HomePageLabel);
-    tk::Label *email = widgetOf(EmailLabel);
-    for (tk::Label *contact : {homePage, email}) {
-        contact->setActivatable(true);
-        contact->setCursor(Qt::PointingHandCursor);
-    }
-    on(homePage, &tk::Label::clicked,
-        [this, homePage] { openContact(homePage, homePageAddress(), NoBrowser); });
-    on(email, &tk::Label::clicked, [this, email] { openContact(email, emailAddress(), NoMailer); });
+    // The menu stays as it is whatever happens; a failure is told in a
+    // passing note under the label.
+    const auto contact
+        = [this](tk::Control<tk::Label> label, tk::Text address, tk::TextView failure) {
+              ui().setLink(label, address);
+              ui().onClick(label, [this, label, address, failure] {
+                  if (!ui().openAddress(address))
+                      ui().showNote(label, failure);
+              });
+          };
+    contact(HomePageLabel, homePageAddress(), NoBrowser);
+    contact(EmailLabel, emailAddress(), NoMailer);
 }
 
 void MainMenu::onLoad()
 {
-    // A tiled menu would fill the screen with its controls in a corner.
-    if (desktopTilesWindows())
-        widget()->setFixedSize(widget()->size());
-    setIntroduction({widgetOf(Greeting)->caption()});
+    ui().setIntroduction(Greeting.design().caption);
     for (std::size_t index = 0; index < TestWindows.size(); ++index) {
-        tk::OptionButton *letter = widgetOf(Letters[index]);
-        letter->setValue(false);
+        ui().setValue(Letters[index], false);
         // The label beside a letter says what its test is about.
-        letter->setAccessibleDescription(widgetOf(Topics[index])->caption());
+        ui().setTopic(Letters[index], Topics[index]);
     }
-}
-
-// The menu stays as it is whatever happens; a failure is told in a passing
-// note under the label. The note waits until the click that asked for it has
-// been handled, since a tooltip closes on any mouse press or release it sees.
-void MainMenu::openContact(tk::Label *label, const QUrl &address, const QString &failure)
-{
-    if (program().services().openAddress(address))
-        return;
-    QMetaObject::invokeMethod(
-        label,
-        [label, failure] {
-            QToolTip::showText(label->mapToGlobal(QPoint(0, label->height())), failure, label);
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace shell

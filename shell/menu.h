@@ -1,32 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/formcode.h"
+
+#include <span>
 
 namespace shell {
 
 // The main menu, form1: one option per test, A to J, the contact labels and
 // the button that ends the program.
-class MainMenu : public tk::Form
+class MainMenu : public tk::FormCode
 {
-    Q_OBJECT
 public:
-    static constexpr QStringView Name = u"form1";
+    static constexpr tk::TextView Name = u"form1";
 
-    explicit MainMenu(tk::Program &program);
+    MainMenu();
 
-    QList<tk::ShownText> shownTexts() const override;
+    std::vector<tk::ShownText> shownTexts() const override;
 
     // The test window that each letter opens, in menu order.
-    static QStringList testWindows();
+    static std::span<const tk::TextView> testWindows();
     // What the contact labels hand to the system.
-    static QUrl homePageAddress();
-    static QUrl emailAddress();
+    static tk::Text homePageAddress();
+    static tk::Text emailAddress();
 
 private:
     void bindEvents() override;
     void onLoad() override;
-    void openContact(tk::Label *label, const QUrl &address, const QString &failure);
 };
 
 } // namespace shell

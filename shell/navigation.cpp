@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "navigation.h"
 
-#include "toolkit/program.h"
+#include "toolkit/formcode.h"
 
 namespace shell {
 
-void switchTo(tk::Form &current, QStringView next)
+void switchTo(tk::FormCode &current, tk::TextView next)
 {
-    tk::Window *target = current.program().window(next);
-    if (!target)
+    tk::FormUi &ui = current.ui();
+    if (!ui.loadWindow(next))
         return;
-    target->load();
-    current.window().unload();
-    target->show();
+    ui.unload();
+    ui.showWindow(next);
 }
 
 } // namespace shell

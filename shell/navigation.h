@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QStringView>
+#include "toolkit/text.h"
 
 namespace tk {
-class Form;
+class FormCode;
 }
 
 namespace shell {
@@ -13,6 +13,6 @@ namespace shell {
 // while still hidden, the current one unloaded, and only then the next one
 // shown, so that exactly one window is visible and the run never runs out of
 // loaded windows in between. Does nothing if there is no such window.
-void switchTo(tk::Form &current, QStringView next);
+void switchTo(tk::FormCode &current, tk::TextView next);
 
 } // namespace shell

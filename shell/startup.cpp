@@ -2,9 +2,11 @@
 #include "startup.h"
 
 #include "identity.h"
+#include "platform.h"
 
 #include "toolkit/fonts.h"
 #include "toolkit/language.h"
+#include "toolkit/program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -134,6 +136,11 @@ void setUpApplication()
             QStringLiteral("無法載入顯示文字所用的字型，文字可能無法正常顯示。"));
 #endif
     }
+}
+
+void setUpProgram(tk::Program &program)
+{
+    program.setKeepsSizes(desktopTilesWindows());
 }
 
 } // namespace shell

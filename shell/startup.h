@@ -3,6 +3,10 @@
 
 #include <optional>
 
+namespace tk {
+class Program;
+}
+
 namespace shell {
 
 // Name, organisation and version of the application, from the build.
@@ -13,5 +17,7 @@ void setIdentity();
 std::optional<int> answerCommandLine(int &argc, char *argv[]);
 // Identity, icon and start-up checks that the whole application shares.
 void setUpApplication();
+// What the run takes from the desktop it starts on, before any window loads.
+void setUpProgram(tk::Program &program);
 
 } // namespace shell

@@ -4,34 +4,34 @@
 #include "menu.h"
 #include "navigation.h"
 
+#include <cassert>
+
 namespace shell {
 
-TestWindow::TestWindow(
-    tk::Program &program, const tk::WindowDesign &design, tk::Control<tk::CommandButton> endTest)
-    : tk::Form(program, design)
+TestWindow::TestWindow(const tk::WindowDesign &design, tk::Control<tk::CommandButton> endTest)
+    : tk::FormCode(design)
     , m_endTest(endTest)
 {
-    Q_ASSERT(design.border == TestBorder);
+    assert(design.border == TestBorder);
 }
 
-QList<tk::ShownText> TestWindow::textsOf(QStringView control, std::span<const QStringView> texts)
+void TestWindow::addTexts(
+    std::vector<tk::ShownText> &shown, tk::TextView control, std::span<const tk::TextView> texts)
 {
-    QList<tk::ShownText> shown;
-    for (QStringView text : texts)
-        shown.append({control.toString(), text.toString()});
-    return shown;
+    for (tk::TextView text : texts)
+        shown.push_back({tk::Text(control), tk::Text(text)});
 }
 
 void TestWindow::bindEvents()
 {
-    tk::CommandButton *endTest = widgetOf(m_endTest);
-    Q_ASSERT_X(endTest && endTest->caption() == EndTestCaption, "shell::TestWindow",
-        "every test window has its End-test button");
-    on(endTest, &tk::CommandButton::clicked, [this] { switchTo(*this, MainMenu::Name); });
+    ui().onClick(m_endTest, [this] { switchTo(*this, MainMenu::Name); });
+    ui().setCancelButton(m_endTest);
     // What a test says of the user, in the answer's colour, can be copied to pass on.
     for (const tk::ControlDesign &line : design().controls) {
-        if (line.kind == tk::ControlKind::Label && line.foreColour == AnswerColour)
-            label(line.name)->setSelectable(true);
+        if (line.foreColour != AnswerColour)
+            continue;
+        if (const auto label = tk::handleAt<tk::Label>(line))
+            ui().setSelectable(label);
     }
     bindTest();
 }

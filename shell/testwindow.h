@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/formcode.h"
 
 #include <span>
 
@@ -14,7 +14,7 @@ inline constexpr tk::Colour AnswerColour = 0x000040C0u;
 inline constexpr tk::Font TestFont {9.75};
 
 inline constexpr auto TestBorder = tk::BorderStyle::FixedDialog;
-inline constexpr QStringView EndTestCaption = u"結束測驗";
+inline constexpr tk::TextView EndTestCaption = u"結束測驗";
 
 // The words a test window's design table is written in.
 namespace design {
@@ -26,19 +26,25 @@ using tk::DefaultColour;
 using tk::DefaultFont;
 } // namespace design
 
+namespace detail {
+// Not constexpr: a table whose Command1 is not captioned End test does not compile.
+void endTestButtonHasAnotherCaption();
+} // namespace detail
+
 // Every test window's End-test button, Command1 of its design table.
 consteval tk::Control<tk::CommandButton> endTestButton(std::span<const tk::ControlDesign> controls)
 {
-    return tk::handleOf<tk::CommandButton>(controls, u"Command1");
+    const auto button = tk::handleOf<tk::CommandButton>(controls, u"Command1");
+    if (button.design().caption != EndTestCaption)
+        detail::endTestButtonHasAnotherCaption();
+    return button;
 }
 
 // A test window: its End-test button brings the menu back.
-class TestWindow : public tk::Form
+class TestWindow : public tk::FormCode
 {
-    Q_OBJECT
 public:
-    TestWindow(tk::Program &program, const tk::WindowDesign &design,
-        tk::Control<tk::CommandButton> endTest);
+    TestWindow(const tk::WindowDesign &design, tk::Control<tk::CommandButton> endTest);
 
 protected:
     // Connect the test's own handlers.
@@ -46,12 +52,13 @@ protected:
 
     // For shownTexts(): each of the texts, shown in that control.
     template<typename Widget>
-    static QList<tk::ShownText> textsOf(
-        tk::Control<Widget> control, std::span<const QStringView> texts)
+    static void addTexts(std::vector<tk::ShownText> &shown, tk::Control<Widget> control,
+        std::span<const tk::TextView> texts)
     {
-        return textsOf(control.name(), texts);
+        addTexts(shown, control.name(), texts);
     }
-    static QList<tk::ShownText> textsOf(QStringView control, std::span<const QStringView> texts);
+    static void addTexts(std::vector<tk::ShownText> &shown, tk::TextView control,
+        std::span<const tk::TextView> texts);
 
 private:
     void bindEvents() final;

@@ -3,39 +3,38 @@
 
 namespace single_question {
 
-ChoiceTest::ChoiceTest(tk::Program &program, const ChoiceTestData &data)
-    : shell::TestWindow(program, data.design, data.endTest)
+ChoiceTest::ChoiceTest(const ChoiceTestData &data)
+    : shell::TestWindow(data.design, data.endTest)
     , m_data(data)
 {
 }
 
-QList<tk::ShownText> ChoiceTest::shownTexts() const
+std::vector<tk::ShownText> ChoiceTest::shownTexts() const
 {
-    QList<tk::ShownText> texts = textsOf(m_data.introLabel, {&m_data.intro, 1});
+    std::vector<tk::ShownText> texts;
+    addTexts(texts, m_data.introLabel, {&m_data.intro, 1});
     if (m_data.questionLabel)
-        texts += textsOf(m_data.questionLabel, {&m_data.question, 1});
-    return texts + textsOf(m_data.analysisLabel, m_data.analyses);
+        addTexts(texts, m_data.questionLabel, {&m_data.question, 1});
+    addTexts(texts, m_data.analysisLabel, m_data.analyses);
+    return texts;
 }
 
 void ChoiceTest::bindTest()
 {
-    tk::Label *analysisLabel = widgetOf(m_data.analysisLabel);
     for (std::size_t index = 0; index < m_data.analyses.size(); ++index) {
-        const QString analysis = m_data.analyses[index].toString();
-        on(widgetOf(m_data.options[index]), &tk::OptionButton::clicked,
-            [this, analysisLabel, analysis] {
-                analysisLabel->setCaption(analysis);
-                tell(analysis);
-            });
+        ui().onClick(m_data.options[index], [this, analysis = m_data.analyses[index]] {
+            ui().setCaption(m_data.analysisLabel, analysis);
+            ui().tell(analysis);
+        });
     }
 }
 
 void ChoiceTest::onLoad()
 {
-    widgetOf(m_data.introLabel)->setCaption(m_data.intro.toString());
+    ui().setCaption(m_data.introLabel, m_data.intro);
     if (m_data.questionLabel)
-        widgetOf(m_data.questionLabel)->setCaption(m_data.question.toString());
-    setIntroduction({m_data.intro.toString(), m_data.question.toString()});
+        ui().setCaption(m_data.questionLabel, m_data.question);
+    ui().setIntroduction(tk::joined({m_data.intro, m_data.question}));
 }
 
 } // namespace single_question

@@ -15,21 +15,20 @@ struct ChoiceTestData
     const tk::WindowDesign &design;
     tk::Control<tk::CommandButton> endTest {};
     tk::Control<tk::Label> introLabel {};
-    QStringView intro {};
+    tk::TextView intro {};
     tk::Control<tk::Label> questionLabel {}; // none where the window asks no question
-    QStringView question {};
+    tk::TextView question {};
     tk::Control<tk::Label> analysisLabel {};
     std::span<const tk::Control<tk::OptionButton>> options {};
-    std::span<const QStringView> analyses {}; // one per option, in option order
+    std::span<const tk::TextView> analyses {}; // one per option, in option order
 };
 
 class ChoiceTest : public shell::TestWindow
 {
-    Q_OBJECT
 public:
-    ChoiceTest(tk::Program &program, const ChoiceTestData &data);
+    explicit ChoiceTest(const ChoiceTestData &data);
 
-    QList<tk::ShownText> shownTexts() const override;
+    std::vector<tk::ShownText> shownTexts() const override;
 
 private:
     void bindTest() override;

@@ -25,11 +25,11 @@ constexpr tk::WindowDesign Design{
     Form2::Name, u"社交", 2670, 2325, 5940, 5175, shell::TestBorder, Controls,
 };
 
-constexpr QStringView Intro =
+constexpr tk::TextView Intro =
     u"明天你就要出國，展開為期十天的愉快假期了！前一晚整理行李時，你卻發現東西多得怎麼也塞不進行李箱。如果只能帶一樣東西出國，你會選擇下面哪一樣呢？";
 
 // The list shows them in this order: an item's row is its slot in both tables.
-constexpr QStringView Items[] = {
+constexpr tk::TextView Items[] = {
     u"１．吹風機",
     u"２．旅遊指南",
     u"３．換穿的衣服",
@@ -40,7 +40,7 @@ constexpr QStringView Items[] = {
     u"８．隨身聽",
 };
 
-constexpr QStringView Analyses[] = {
+constexpr tk::TextView Analyses[] = {
     u"你外表看起來沉著冷靜，其實是個粗心又莽撞的人。你常在不知不覺中把感情藏起來，凡事一個人默默承受。試著把心裡真正的想法告訴身邊的人吧！",
     u"你非常獨立，凡事都靠自己，就算是臨時起意的計畫，也會認真地貫徹到底。堅持己見而贏得的成功固然甜美，但老是孤軍奮鬥，久而久之恐怕會讓你變得有些孤僻。",
     u"你能把自己的能力完全發揮出來，在團體中尤其如此。你重視人際關係，也很懂得與人相處，所以每當你遇上麻煩，身邊總有許多人願意伸出援手。",
@@ -56,43 +56,43 @@ static_assert(std::size(Items) == std::size(Analyses));
 
 } // namespace
 
-Form2::Form2(tk::Program &program)
-    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
+Form2::Form2()
+    : shell::TestWindow(Design, shell::endTestButton(Controls))
 {
 }
 
-std::span<const QStringView> Form2::analyses()
+std::span<const tk::TextView> Form2::analyses()
 {
     return Analyses;
 }
 
-QList<tk::ShownText> Form2::shownTexts() const
+std::vector<tk::ShownText> Form2::shownTexts() const
 {
-    return textsOf(IntroLabel, {&Intro, 1}) + textsOf(ItemList, Items)
-        + textsOf(AnalysisLabel, Analyses);
+    std::vector<tk::ShownText> texts;
+    addTexts(texts, IntroLabel, {&Intro, 1});
+    addTexts(texts, ItemList, Items);
+    addTexts(texts, AnalysisLabel, Analyses);
+    return texts;
 }
 
 void Form2::bindTest()
 {
-    tk::ListBox *items = widgetOf(ItemList);
-    on(items, &tk::ListBox::clicked, [this, items] {
-        const int slot = items->listIndex();
+    ui().onClick(ItemList, [this] {
+        const int slot = ui().listIndex(ItemList);
         // With nothing selected there is nothing to analyse.
         if (slot < 0 || slot >= int(std::size(Analyses)))
             return;
-        const QString analysis = Analyses[slot].toString();
-        widgetOf(AnalysisLabel)->setCaption(analysis);
-        tell(analysis);
+        ui().setCaption(AnalysisLabel, Analyses[slot]);
+        ui().tell(Analyses[slot]);
     });
 }
 
 void Form2::onLoad()
 {
-    widgetOf(IntroLabel)->setCaption(Intro.toString());
-    setIntroduction({Intro.toString()});
-    tk::ListBox *items = widgetOf(ItemList);
-    for (QStringView item : Items)
-        items->addItem(item.toString());
+    ui().setCaption(IntroLabel, Intro);
+    ui().setIntroduction(Intro);
+    for (tk::TextView item : Items)
+        ui().addItem(ItemList, item);
 }
 
 } // namespace single_question

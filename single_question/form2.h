@@ -10,16 +10,15 @@ namespace single_question {
 // Test A, sociability: one thing to pack from a list, and its analysis.
 class Form2 : public shell::TestWindow
 {
-    Q_OBJECT
 public:
-    static constexpr QStringView Name = u"form2";
+    static constexpr tk::TextView Name = u"form2";
 
-    explicit Form2(tk::Program &program);
+    Form2();
 
-    QList<tk::ShownText> shownTexts() const override;
+    std::vector<tk::ShownText> shownTexts() const override;
 
     // One per item, in list order.
-    static std::span<const QStringView> analyses();
+    static std::span<const tk::TextView> analyses();
 
 private:
     void bindTest() override;

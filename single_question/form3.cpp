@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "form3.h"
 
+#include <cassert>
+#include <cmath>
+
 // Test B: whether you are what others take you for.
 
 namespace single_question {
@@ -46,10 +49,10 @@ constexpr Answer Answers[] = {
     {Options[3], 1, 3}, // 不常看
 };
 
-constexpr QStringView Intro =
+constexpr tk::TextView Intro =
     u"俗話說：「人不可貌相。」從外表看來，或是在家人和朋友的眼中，你是個什麼樣的人呢？真正的你，又是不是那個樣子？一起來玩個小小的測驗遊戲吧！請直接回答下面兩個問題。";
 
-constexpr QStringView Analyses[] = {
+constexpr tk::TextView Analyses[] = {
     {},
     {},
     u"跟你夠親近的人，都很清楚你是怎樣的一個人；可是面對陌生人，你往往只說三分話，其餘的心思都藏在心裡。這是巨蟹座、處女座、雙魚座親疏有別的特質。",
@@ -64,46 +67,48 @@ constexpr QStringView Analyses[] = {
 
 } // namespace
 
-Form3::Form3(tk::Program &program)
-    : shell::TestWindow(program, Design, shell::endTestButton(Controls))
+Form3::Form3()
+    : shell::TestWindow(Design, shell::endTestButton(Controls))
 {
 }
 
-std::span<const QStringView> Form3::analyses()
+std::span<const tk::TextView> Form3::analyses()
 {
     return Analyses;
 }
 
-QList<tk::ShownText> Form3::shownTexts() const
+std::vector<tk::ShownText> Form3::shownTexts() const
 {
-    return textsOf(IntroLabel, {&Intro, 1}) + textsOf(AnalysisLabel, Analyses);
+    std::vector<tk::ShownText> texts;
+    addTexts(texts, IntroLabel, {&Intro, 1});
+    addTexts(texts, AnalysisLabel, Analyses);
+    return texts;
 }
 
 void Form3::bindTest()
 {
     for (const Answer &answer : Answers) {
-        on(widgetOf(answer.option), &tk::OptionButton::clicked, [this, &answer] {
+        ui().onClick(answer.option, [this, &answer] {
             m_scores[answer.question] = answer.score;
             if (answer.question == 0) {
-                widgetOf(Options[2])->setEnabled(true);
-                widgetOf(Options[3])->setEnabled(true);
+                ui().setEnabled(Options[2], true);
+                ui().setEnabled(Options[3], true);
             }
-            const qsizetype slot = qRound(m_scores[0] + m_scores[1]);
-            Q_ASSERT(slot >= 0 && slot < qsizetype(std::size(Analyses)));
-            const QString analysis = Analyses[slot].toString();
-            widgetOf(AnalysisLabel)->setCaption(analysis);
-            tell(analysis);
+            const long slot = std::lround(m_scores[0] + m_scores[1]);
+            assert(slot >= 0 && slot < long(std::size(Analyses)));
+            ui().setCaption(AnalysisLabel, Analyses[slot]);
+            ui().tell(Analyses[slot]);
         });
     }
 }
 
 void Form3::onLoad()
 {
-    widgetOf(IntroLabel)->setCaption(Intro.toString());
-    setIntroduction({Intro.toString()});
+    ui().setCaption(IntroLabel, Intro);
+    ui().setIntroduction(Intro);
     // Question two waits for question one.
-    widgetOf(Options[2])->setEnabled(false);
-    widgetOf(Options[3])->setEnabled(false);
+    ui().setEnabled(Options[2], false);
+    ui().setEnabled(Options[3], false);
 }
 
 } // namespace single_question

@@ -12,17 +12,16 @@ namespace single_question {
 // score, and the analysis in the slot numbered by the sum of the scores.
 class Form3 : public shell::TestWindow
 {
-    Q_OBJECT
 public:
-    static constexpr QStringView Name = u"Form3";
+    static constexpr tk::TextView Name = u"Form3";
 
-    explicit Form3(tk::Program &program);
+    Form3();
 
-    QList<tk::ShownText> shownTexts() const override;
+    std::vector<tk::ShownText> shownTexts() const override;
 
     // Slot n: what a pair of answers scoring n in all says; the sums of one
     // answer alone are odd, and their slots are empty.
-    static std::span<const QStringView> analyses();
+    static std::span<const tk::TextView> analyses();
 
 private:
     void bindTest() override;

@@ -25,7 +25,7 @@ constexpr tk::WindowDesign Design{
     u"Form4", u"你常把苦水倒往何處?", 2565, 2355, 6015, 4680, shell::TestBorder, Controls,
 };
 
-constexpr QStringView Analyses[] = {
+constexpr tk::TextView Analyses[] = {
     u"遇到不開心的事，你很容易向親朋好友傾訴，讓許多人一起聽你訴說、分擔你的心情。這是雙子座、天秤座、水瓶座到處倒苦水的特質。",
     u"你會直接向惹你不快的那個人倒苦水，坦白告訴對方他讓你有什麼感受，絕不拐彎抹角。這是牡羊座、獅子座、射手座當場倒苦水的特質。",
     u"只要是親近的人，都可能聽你訴說心事，但你總是一點一滴慢慢傾吐，從不一口氣全說出來。這是金牛座、處女座、摩羯座慢慢倒苦水的特質。",

@@ -25,7 +25,7 @@ constexpr tk::WindowDesign Design{
     u"Form5", u"反唇相對", 2400, 2520, 6135, 4050, shell::TestBorder, Controls,
 };
 
-constexpr QStringView Analyses[] = {
+constexpr tk::TextView Analyses[] = {
     u"不管心裡有多不耐煩，你表面上總是裝出一副乖巧聽話的模樣，把真心話藏在心底。這是雙子座、處女座、天秤座假裝乖巧的特質。",
     u"誰也別想對你頤指氣使，一遇到不合理的要求，你就會毫不客氣地當場反駁回去。這是牡羊座、射手座、水瓶座直接頂嘴的特質。",
     u"無論接到多麼不合理的命令，你通常當下一聲不吭，事後才私底下發牢騷來宣洩不滿。這是金牛座、天蠍座、雙魚座默默生悶氣的特質。",

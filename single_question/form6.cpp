@@ -25,7 +25,7 @@ constexpr tk::WindowDesign Design{
     u"Form6", u"是否會輕易改變想法?", 2445, 2250, 6015, 4815, shell::TestBorder, Controls,
 };
 
-constexpr QStringView Analyses[] = {
+constexpr tk::TextView Analyses[] = {
     u"當親近的人說得合情合理時，你原本已經認定的看法，就可能跟著動搖。這是巨蟹座、天蠍座、雙魚座因感情而改變的特質。",
     u"你非常擅長為自己的看法找理由，除非對方提出更有力的論點，否則你不會輕易改變想法。這是雙子座、天秤座、水瓶座因道理而改變的特質。",
     u"你對自己的看法很有信心，但當事實擺在眼前時，還是會心不甘情不願地讓步。這是金牛座、處女座、摩羯座因情勢而修正的特質。",

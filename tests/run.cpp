@@ -7,12 +7,31 @@
 
 namespace testsupport {
 
+QStringList testWindows()
+{
+    QStringList names;
+    for (tk::TextView name : shell::MainMenu::testWindows())
+        names.append(tk::toQString(name));
+    return names;
+}
+
+QUrl homePageAddress()
+{
+    return QUrl(tk::toQString(shell::MainMenu::homePageAddress()), QUrl::StrictMode);
+}
+
+QUrl emailAddress()
+{
+    return QUrl(tk::toQString(shell::MainMenu::emailAddress()), QUrl::StrictMode);
+}
+
 Run::Run()
 {
     shell::setUpApplication();
     auto services = std::make_unique<FakeServices>();
     m_services = services.get();
     m_program = std::make_unique<tk::Program>(std::move(services));
+    shell::setUpProgram(*m_program);
     app::registerWindows(*m_program);
     m_program->start(shell::MainMenu::Name);
     waitUntilActive();
@@ -65,12 +84,12 @@ tk::Form *Run::openTest(int letterIndex)
         return nullptr;
     click(menu->option(tk::numberedName(u"Option", letterIndex + 1)));
     waitUntilActive();
-    return form(shell::MainMenu::testWindows().at(letterIndex));
+    return form(testWindows().at(letterIndex));
 }
 
 tk::Form *Run::openTest(QStringView window)
 {
-    const qsizetype letter = shell::MainMenu::testWindows().indexOf(window);
+    const qsizetype letter = testWindows().indexOf(window);
     return letter < 0 ? nullptr : openTest(int(letter));
 }
 

@@ -49,6 +49,12 @@ public:
     bool showsMessages = false; // the real, modal box as well
 };
 
+// The menu's test windows, A to J, and its two addresses as they are opened.
+// Made in run.cpp, with Run.
+QStringList testWindows();
+QUrl homePageAddress();
+QUrl emailAddress();
+
 // One run of the program with every window, started at the menu. Made in
 // run.cpp, of the library a test of the whole program links; Run::flushDeletes
 // alone serves a test of the toolkit too.

@@ -44,10 +44,9 @@ void ProbeTest::init()
     Probe::visibleDuringLoad = true;
     Probe::carriedOn = false;
     m_program = std::make_unique<tk::Program>(std::make_unique<testsupport::FakeServices>());
-    m_program->addWindow(
-        QStringLiteral("Probe"), [](tk::Program &p) { return std::make_unique<Probe>(p); });
-    m_program->addWindow(
-        QStringLiteral("Other"), [](tk::Program &p) { return std::make_unique<Other>(p); });
+    Probe::program = m_program.get();
+    m_program->addWindow(u"Probe", [] { return std::make_unique<Probe>(); });
+    m_program->addWindow(u"Other", [] { return std::make_unique<Other>(); });
 }
 
 void ProbeTest::cleanup()

@@ -49,17 +49,18 @@ inline QPalette darkPalette()
 inline const char *const ThemedKinds[] = {"QLabel", "QAbstractButton", "QMenu", "QLineEdit"};
 
 // Counts its events and keeps a value that must start afresh on every load.
-class Probe : public tk::Form
+class Probe : public tk::FormCode
 {
 public:
-    explicit Probe(tk::Program &program)
-        : tk::Form(program, ProbeDesign)
+    Probe()
+        : tk::FormCode(ProbeDesign)
     {
         ++instances;
     }
 
-    QList<tk::ShownText> shownTexts() const override { return {}; }
+    std::vector<tk::ShownText> shownTexts() const override { return {}; }
 
+    static inline tk::Program *program = nullptr; // the run it belongs to
     static inline int instances = 0;
     static inline int loads = 0;
     static inline int optionClicks = 0;
@@ -70,36 +71,38 @@ public:
 protected:
     void bindEvents() override
     {
-        on(option(u"Option1"), &tk::OptionButton::clicked, [this] { ++optionClicks, ++answers; });
-        on(option(u"Option3"), &tk::OptionButton::clicked, [] { ++optionClicks; });
+        constexpr auto list = tk::handleOf<tk::ListBox>(ProbeControls, u"list1");
+        ui().onClick(tk::handleOf<tk::OptionButton>(ProbeControls, u"Option1"),
+            [this] { ++optionClicks, ++answers; });
+        ui().onClick(
+            tk::handleOf<tk::OptionButton>(ProbeControls, u"Option3"), [] { ++optionClicks; });
         // Leaving: open the other window, unload this one from its own handler, go on.
-        on(command(u"Command1"), &tk::CommandButton::clicked, [this] {
-            tk::Window *other = program().window(u"Other");
-            other->load();
-            window().unload();
-            other->show();
-            label(u"Label1")->setCaption(QStringLiteral("still here"));
+        ui().onClick(tk::handleOf<tk::CommandButton>(ProbeControls, u"Command1"), [this] {
+            ui().loadWindow(u"Other");
+            ui().unload();
+            ui().showWindow(u"Other");
+            ui().setCaption(tk::handleOf<tk::Label>(ProbeControls, u"Label1"), u"still here");
             carriedOn = true;
         });
-        list(u"list1")->addItem(QStringLiteral("b"));
-        list(u"list1")->addItem(QStringLiteral("a"));
-        list(u"list1")->addItem(QStringLiteral("c"));
+        ui().addItem(list, u"b");
+        ui().addItem(list, u"a");
+        ui().addItem(list, u"c");
     }
     void onLoad() override
     {
         ++loads;
-        visibleDuringLoad = widget()->isVisible();
+        visibleDuringLoad = program->window(name())->isVisible();
     }
 };
 
-class Other : public tk::Form
+class Other : public tk::FormCode
 {
 public:
-    explicit Other(tk::Program &program)
-        : tk::Form(program, OtherDesign)
+    Other()
+        : tk::FormCode(OtherDesign)
     {
     }
-    QList<tk::ShownText> shownTexts() const override { return {}; }
+    std::vector<tk::ShownText> shownTexts() const override { return {}; }
 };
 
 // The tests of one toolkit file, each with a program of the probe and the

@@ -43,10 +43,10 @@ private slots:
         QVERIFY(test);
         QCOMPARE(test->widget()->windowTitle(), caption);
         QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
-        QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
-        QVERIFY(!data->intro.isEmpty());
-        if (!data->question.isEmpty())
-            QCOMPARE(test->label(u"Label2")->caption(), data->question.toString());
+        QCOMPARE(test->label(u"Label1")->caption(), tk::toQString(data->intro));
+        QVERIFY(!data->intro.empty());
+        if (!data->question.empty())
+            QCOMPARE(test->label(u"Label2")->caption(), tk::toQString(data->question));
         QCOMPARE(test->widgetOf(data->analysisLabel)->caption(), QString());
         const auto options = test->frame(u"Frame1")->findChildren<tk::OptionButton *>();
         QCOMPARE(options.size(), qsizetype(data->analyses.size()));
@@ -69,17 +69,17 @@ private slots:
         for (int step = 0; step < 2 * count; ++step) {
             const int index = step < count ? step : 2 * count - 1 - step;
             click(test->option(tk::numberedName(u"Option", index + 1)));
-            QCOMPARE(analysis->caption(), data->analyses[index].toString());
+            QCOMPARE(analysis->caption(), tk::toQString(data->analyses[index]));
             QVERIFY(test->option(tk::numberedName(u"Option", index + 1))->isChecked());
             seen.insert(analysis->caption());
         }
         QCOMPARE(seen.size(), count); // one distinct analysis per option
         click(test->option(tk::numberedName(u"Option", 1)));
         click(test->option(tk::numberedName(u"Option", 1))); // the chosen one again
-        QCOMPARE(analysis->caption(), data->analyses[0].toString());
+        QCOMPARE(analysis->caption(), tk::toQString(data->analyses[0]));
         if (data->analysisLabel.name() != u"Label2")
             QCOMPARE(test->label(u"Label2")->caption(), question); // the question stays
-        QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
+        QCOMPARE(test->label(u"Label1")->caption(), tk::toQString(data->intro));
     }
 
     void keyboardChoosesToo_data() { addWindows(); }
@@ -93,10 +93,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), test->option(u"Option1"));
         QCOMPARE(analysis->caption(), QString()); // focus alone chose nothing
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(analysis->caption(), data->analyses[0].toString());
+        QCOMPARE(analysis->caption(), tk::toQString(data->analyses[0]));
         const Qt::Key next = data->design.name == u"Form5" ? Qt::Key_Right : Qt::Key_Down;
         QTest::keyClick(QApplication::focusWidget(), next);
-        QCOMPARE(analysis->caption(), data->analyses[1].toString());
+        QCOMPARE(analysis->caption(), tk::toQString(data->analyses[1]));
         QVERIFY(test->option(u"Option2")->isChecked());
     }
 
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(test);
         QCOMPARE(test->widgetOf(data->analysisLabel)->caption(), QString());
         QVERIFY(!test->option(u"Option3")->isChecked());
-        QCOMPARE(test->label(u"Label1")->caption(), data->intro.toString());
+        QCOMPARE(test->label(u"Label1")->caption(), tk::toQString(data->intro));
     }
 };
 

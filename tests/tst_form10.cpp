@@ -26,7 +26,7 @@ const FlowQuestion &row(int question)
 
 QString typeText(int type)
 {
-    return multi_step::personalityTypes[type - 1].toString();
+    return tk::toQString(multi_step::personalityTypes[type - 1]);
 }
 
 // The questions a run answers, in order, the option chosen on each (1 or 2)
@@ -93,10 +93,10 @@ private:
 // Question `question` asked afresh: its texts, both answers open and unselected.
 void expectAsking(tk::Form *test, int question)
 {
-    QCOMPARE(test->label(u"Label1")->caption(), row(question).text.toString());
+    QCOMPARE(test->label(u"Label1")->caption(), tk::toQString(row(question).text));
     for (int index = 0; index < 2; ++index) {
         tk::OptionButton *option = test->option(tk::numberedName(u"Option", index + 1));
-        QCOMPARE(option->caption(), row(question).answers[index].caption.toString());
+        QCOMPARE(option->caption(), tk::toQString(row(question).answers[index].caption));
         QVERIFY(!option->isChecked());
         QVERIFY(option->isEnabled());
     }
@@ -202,9 +202,11 @@ private slots:
         const int last = played->questions.back();
         const auto expectTyped = [&] {
             QCOMPARE(test->label(u"Label2")->caption(), typeText(played->type));
-            QCOMPARE(test->label(u"Label1")->caption(), row(last).text.toString());
-            QCOMPARE(test->option(u"Option1")->caption(), row(last).answers[0].caption.toString());
-            QCOMPARE(test->option(u"Option2")->caption(), row(last).answers[1].caption.toString());
+            QCOMPARE(test->label(u"Label1")->caption(), tk::toQString(row(last).text));
+            QCOMPARE(
+                test->option(u"Option1")->caption(), tk::toQString(row(last).answers[0].caption));
+            QCOMPARE(
+                test->option(u"Option2")->caption(), tk::toQString(row(last).answers[1].caption));
             QVERIFY(test->option(chosen)->isChecked());
             QVERIFY(!test->option(other)->isChecked());
             QVERIFY(!test->option(u"Option1")->isEnabled());

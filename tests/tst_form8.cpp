@@ -245,7 +245,7 @@ private slots:
         QTest::keyClicks(test->textBox(u"Text1"), u"543210"_s);
         QTest::keyClicks(test->textBox(u"Text2"), u"12"_s);
         run.endTest();
-        QCOMPARE(run.visibleForm()->name(), shell::MainMenu::Name.toString());
+        QCOMPARE(run.visibleForm()->name(), tk::toQString(shell::MainMenu::Name));
         Run::flushDeletes();
 
         test = run.openTest(multi_step::OrderingTest::Name);

@@ -153,10 +153,10 @@ private slots:
                 continue;
             }
             QVERIFY(!analysis->caption().isEmpty());
-            QCOMPARE(analysis->caption(), analyses[slot].toString());
+            QCOMPARE(analysis->caption(), tk::toQString(analyses[slot]));
             for (int other = 2; other <= 8; other += 2) {
                 if (other != slot)
-                    QVERIFY(analysis->caption() != analyses[other]);
+                    QVERIFY(analysis->caption() != QStringView(analyses[other]));
             }
         }
         // Question two stays open once question one is answered.
@@ -185,7 +185,7 @@ private slots:
         press(Qt::Key_Backtab);
         press(Qt::Key_Space);
         QVERIFY(test->option(u"Option4")->isChecked());
-        QCOMPARE(test->label(u"Label2")->caption(), Form3::analyses()[4].toString());
+        QCOMPARE(test->label(u"Label2")->caption(), tk::toQString(Form3::analyses()[4]));
     }
 
     // Test A.
@@ -245,7 +245,7 @@ private slots:
         if (clickedRow >= 0) {
             clickRow(list, clickedRow);
             QCOMPARE(list->listIndex(), clickedRow);
-            QCOMPARE(analysis->caption(), analyses[clickedRow].toString());
+            QCOMPARE(analysis->caption(), tk::toQString(analyses[clickedRow]));
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), list);
@@ -254,13 +254,13 @@ private slots:
         for (int step = 0; step < std::abs(arrows); ++step) {
             QTest::keyClick(list, arrows > 0 ? Qt::Key_Down : Qt::Key_Up);
             QVERIFY(list->listIndex() >= 0);
-            QCOMPARE(analysis->caption(), analyses[list->listIndex()].toString());
+            QCOMPARE(analysis->caption(), tk::toQString(analyses[list->listIndex()]));
         }
         QCOMPARE(list->listIndex(), row);
         QVERIFY(!analysis->caption().isEmpty());
         for (qsizetype other = 0; other < qsizetype(analyses.size()); ++other) {
             if (other != row)
-                QVERIFY(analysis->caption() != analyses[other]);
+                QVERIFY(analysis->caption() != QStringView(analyses[other]));
         }
     }
 
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(clicks.size(), 0);
         QCOMPARE(list->listIndex(), row);
         QVERIFY(list->item(row)->isSelected());
-        QCOMPARE(test->label(u"Label2")->caption(), Form2::analyses()[row].toString());
+        QCOMPARE(test->label(u"Label2")->caption(), tk::toQString(Form2::analyses()[row]));
     }
 };
 

@@ -282,14 +282,19 @@ private slots:
         QStringList problems;
         int checked = 0;
         for (tk::Form *form : std::as_const(all.forms)) {
-            QList<tk::ShownText> texts = form->shownTexts();
+            std::vector<tk::ShownText> texts = form->shownTexts();
             for (const tk::ControlDesign &design : form->design().controls) {
                 if (hasCaption(design.kind))
-                    texts.append({design.name.toString(), design.caption.toString()});
+                    texts.push_back({tk::Text(design.name), tk::Text(design.caption)});
             }
-            texts.append({QString(), form->design().caption.toString()});
-            for (const tk::ShownText &shown : std::as_const(texts)) {
+            texts.push_back({{}, tk::Text(form->design().caption)});
+            for (const tk::ShownText &text : std::as_const(texts)) {
                 ++checked;
+                const struct
+                {
+                    QString control;
+                    QString text;
+                } shown {tk::toQString(text.control), tk::toQString(text.text)};
                 QWidget *control
                     = shown.control.isEmpty() ? nullptr : form->controlNamed(shown.control);
                 if (!shown.control.isEmpty() && !control) {
@@ -441,7 +446,7 @@ private slots:
                 form->widget()->size(), QSize(tk::pixels(window.width), tk::pixels(window.height)));
             for (const tk::ControlDesign &design : window.controls) {
                 QWidget *control = form->controlNamed(design.name);
-                const QString where = form->name() + u'.' + design.name.toString();
+                const QString where = form->name() + u'.' + tk::toQString(design.name);
                 if (!control) {
                     problems.append(where + u" missing");
                     continue;
@@ -459,7 +464,7 @@ private slots:
                 if (!control->parentWidget()->rect().contains(actual))
                     problems.append(where + u" outside its container");
                 const QString container
-                    = design.container.isEmpty() ? form->name() : design.container.toString();
+                    = design.container.empty() ? form->name() : tk::toQString(design.container);
                 if (control->parentWidget()->objectName() != container)
                     problems.append(where + u" in the wrong container");
                 // A control disabled at its Load shows the disabled colour of every control.
@@ -484,7 +489,7 @@ private slots:
             for (const tk::ControlDesign &design : form->design().controls) {
                 QWidget *control = form->controlNamed(design.name);
                 QAccessibleInterface *exposed = accessible(control);
-                const QString where = form->name() + u'.' + design.name.toString();
+                const QString where = form->name() + u'.' + tk::toQString(design.name);
                 if (!exposed) {
                     problems.append(where + u" not exposed");
                     continue;
@@ -503,7 +508,7 @@ private slots:
                     problems.append(where + u" exposed as \"" + name + u'"');
             }
             QAccessibleInterface *window = accessible(form->widget());
-            if (!window || window->text(QAccessible::Name) != form->design().caption)
+            if (!window || window->text(QAccessible::Name) != QStringView(form->design().caption))
                 problems.append(form->name() + u" window not exposed by its caption");
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

@@ -41,15 +41,16 @@ private slots:
     void framesAreWhatTheDesignAsks_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow(qUtf8Printable(MainMenu::Name.toString())) << MainMenu::Name.toString();
-        for (const QString &test : MainMenu::testWindows())
+        const QString menu = tk::toQString(MainMenu::Name);
+        QTest::newRow(qUtf8Printable(menu)) << menu;
+        for (const QString &test : testsupport::testWindows())
             QTest::newRow(qUtf8Printable(test)) << test;
     }
     void framesAreWhatTheDesignAsks()
     {
         QFETCH(QString, window);
         Run run;
-        const bool menu = window == MainMenu::Name;
+        const bool menu = window == QStringView(MainMenu::Name);
         tk::Form *form = menu ? run.visibleForm() : run.openTest(window);
         QVERIFY(form);
         QWidget *widget = form->widget();
@@ -58,7 +59,7 @@ private slots:
         const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
         const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
 
-        QCOMPARE(captionOf(hwnd), form->design().caption.toString());
+        QCOMPARE(captionOf(hwnd), tk::toQString(form->design().caption));
         QCOMPARE(style & WS_CAPTION, WS_CAPTION); // a normal title bar...
         QVERIFY(style & WS_SYSMENU);              // ...with the close button and the icon
         QVERIFY(!(exStyle & WS_EX_TOOLWINDOW));   // not the small caption of a tool window

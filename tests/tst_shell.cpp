@@ -25,7 +25,7 @@ constexpr const char *TilingHints[] = {"SWAYSOCK", "I3SOCK", "XDG_CURRENT_DESKTO
 QList<int> builtLetters(tk::Program &program)
 {
     QList<int> letters;
-    const QStringList windows = MainMenu::testWindows();
+    const QStringList windows = testsupport::testWindows();
     for (int index = 0; index < windows.size(); ++index) {
         if (program.windowNames().contains(windows[index]))
             letters.append(index);
@@ -49,7 +49,8 @@ QStringList lookOf(const tk::Form &form)
     QStringList look;
     for (const tk::ControlDesign &design : form.design().controls) {
         QWidget *control = form.controlNamed(design.name);
-        QString state = design.name + (control->isEnabled() ? u" enabled" : u" disabled");
+        QString state
+            = tk::toQString(design.name) + (control->isEnabled() ? u" enabled" : u" disabled");
         if (auto *label = qobject_cast<tk::Label *>(control))
             state += u": " + label->caption();
         else if (auto *option = qobject_cast<tk::OptionButton *>(control))
@@ -99,7 +100,7 @@ class TestShell : public QObject
         QTest::addColumn<int>("letter");
         Run run;
         for (int letter : builtLetters(run.program()))
-            QTest::newRow(qPrintable(MainMenu::testWindows().at(letter))) << letter;
+            QTest::newRow(qPrintable(testsupport::testWindows().at(letter))) << letter;
     }
 
 private slots:
@@ -116,9 +117,9 @@ private slots:
         Run run;
         tk::Form *menu = run.visibleForm();
         QVERIFY(menu);
-        QCOMPARE(menu->name(), MainMenu::Name.toString());
+        QCOMPARE(menu->name(), tk::toQString(MainMenu::Name));
         QCOMPARE(run.program().loadedCount(), 1);
-        for (const QString &name : MainMenu::testWindows())
+        for (const QString &name : testsupport::testWindows())
             QCOMPARE(run.program().existingWindow(name), nullptr);
         QVERIFY(checkedOptions(menu).isEmpty());
         QCOMPARE(QApplication::focusWidget(), menu->option(u"Option1"));
@@ -182,8 +183,8 @@ private slots:
     void switchingKeepsExactlyOneWindowInTheDesignedOrder()
     {
         QFETCH(int, letter);
-        const QString test = MainMenu::testWindows().at(letter);
-        const QString menu = MainMenu::Name.toString();
+        const QString test = testsupport::testWindows().at(letter);
+        const QString menu = tk::toQString(MainMenu::Name);
         QStringList trace;
         bool nextHiddenWhileCurrentLoaded = true;
         Run run;
@@ -250,7 +251,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<Qt::WindowState>("state");
         QTest::addColumn<bool>("held");
-        const QString menu = MainMenu::Name.toString();
+        const QString menu = tk::toQString(MainMenu::Name);
         const struct
         {
             const char *name;
@@ -269,10 +270,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(Qt::WindowState, state);
         QFETCH(bool, held);
-        if (state == Qt::WindowMinimized && QGuiApplication::platformName() == u"wasm")
-            QSKIP("a browser minimises no window: Qt's platform there refuses the state");
         Run run;
-        if (window != MainMenu::Name)
+        if (window != QStringView(MainMenu::Name))
             QVERIFY(run.openTest(window));
         QWidget *widget = run.widget(window);
         QVERIFY(widget);
@@ -376,7 +375,7 @@ private slots:
     void lettersWithoutAWindowLeaveTheMenuAsItIs()
     {
         Run run;
-        const QStringList windows = MainMenu::testWindows();
+        const QStringList windows = testsupport::testWindows();
         for (int letter = 0; letter < windows.size(); ++letter) {
             if (run.program().windowNames().contains(windows[letter]))
                 continue;
@@ -422,10 +421,10 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         run.waitUntilActive();
         tk::Form *test = run.visibleForm();
-        QVERIFY(test && test->name() == MainMenu::testWindows().at(letter));
+        QVERIFY(test && test->name() == testsupport::testWindows().at(letter));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         run.waitUntilActive();
-        QCOMPARE(run.visibleForm()->name(), MainMenu::Name.toString());
+        QCOMPARE(run.visibleForm()->name(), tk::toQString(MainMenu::Name));
     }
 
     void closeButtonEndsTheRunAtOnce()
@@ -490,8 +489,8 @@ private slots:
         const QUrl opened = run.services().addresses.first();
         QCOMPARE(opened.toString(QUrl::FullyEncoded), prefix + contact->caption());
         QVERIFY(opened.isValid());
-        QCOMPARE(
-            opened, label == u"Label14" ? MainMenu::homePageAddress() : MainMenu::emailAddress());
+        QCOMPARE(opened,
+            label == u"Label14" ? testsupport::homePageAddress() : testsupport::emailAddress());
         QCOMPARE(run.visibleForm(), menu); // the menu stays, unchanged
         QVERIFY(checkedOptions(menu).isEmpty());
     }
@@ -513,11 +512,11 @@ private slots:
 
     void contactsAreWellFormed()
     {
-        QVERIFY(MainMenu::homePageAddress().isValid());
-        const QString scheme = MainMenu::homePageAddress().scheme();
+        QVERIFY(testsupport::homePageAddress().isValid());
+        const QString scheme = testsupport::homePageAddress().scheme();
         QVERIFY2(scheme == u"http" || scheme == u"https", qPrintable(scheme));
-        QCOMPARE(MainMenu::emailAddress().scheme(), QStringLiteral("mailto"));
-        QVERIFY(MainMenu::emailAddress().isValid());
+        QCOMPARE(testsupport::emailAddress().scheme(), QStringLiteral("mailto"));
+        QVERIFY(testsupport::emailAddress().isValid());
     }
 };
 

@@ -31,11 +31,11 @@ QStringList captions(const tk::Form *test)
     return shown;
 }
 
-QStringList texts(std::span<const QStringView> views)
+QStringList texts(std::span<const tk::TextView> views)
 {
     QStringList list;
-    for (QStringView view : views)
-        list.append(view.toString());
+    for (tk::TextView view : views)
+        list.append(tk::toQString(view));
     return list;
 }
 
@@ -117,13 +117,13 @@ private slots:
         QCOMPARE(test->widget()->windowTitle(), title);
         QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
         if (data->introLabel) {
-            QCOMPARE(caption(test, data->introLabel), data->intro.toString());
-            QVERIFY(data->intro.startsWith(u"＊") && data->intro.endsWith(u"＊"));
+            QCOMPARE(caption(test, data->introLabel), tk::toQString(data->intro));
+            QVERIFY(data->intro.starts_with(u"＊") && data->intro.ends_with(u"＊"));
         }
-        QCOMPARE(caption(test, data->questionLabel), data->steps[0].question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(data->steps[0].question));
         QVERIFY(caption(test, data->questionLabel).startsWith(firstNumber));
         QCOMPARE(caption(test, data->headingLabel),
-            topicWithQuestion ? data->steps[0].heading.toString() : QString());
+            topicWithQuestion ? tk::toQString(data->steps[0].heading) : QString());
         QCOMPARE(caption(test, data->analysisLabel), QString());
         QCOMPARE(captions(test), firstCaptions);
         for (const tk::OptionButton *option : options(test))
@@ -143,7 +143,7 @@ private slots:
         QTest::addColumn<bool>("analysisOnArrival");
         QTest::addColumn<bool>("continueEnabled");
         for (int step = 2; step <= 8; ++step) {
-            const QString topic = multi_step::form11.steps[step - 1].heading.toString();
+            const QString topic = tk::toQString(multi_step::form11.steps[step - 1].heading);
             QTest::addRow("Form11 step %d", step)
                 << &multi_step::form11 << step << true << topic << false << (step < 8);
         }
@@ -171,10 +171,10 @@ private slots:
         pressContinue(test);
 
         const Step &expected = data->steps[step - 1];
-        QCOMPARE(caption(test, data->questionLabel), expected.question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(expected.question));
         QCOMPARE(caption(test, data->headingLabel), headingOnArrival);
         QCOMPARE(caption(test, data->analysisLabel),
-            analysisOnArrival ? expected.analyses[0].toString() : QString());
+            analysisOnArrival ? tk::toQString(expected.analyses[0]) : QString());
         QCOMPARE(captions(test),
             optionsEnabled ? texts(expected.captions) : QStringList(buttons.size(), QString()));
         for (const tk::OptionButton *option : std::as_const(buttons)) {
@@ -186,12 +186,12 @@ private slots:
                 click(option); // a disabled option takes no choice
                 QVERIFY(!option->isChecked());
             }
-            QCOMPARE(caption(test, data->analysisLabel), expected.analyses[0].toString());
+            QCOMPARE(caption(test, data->analysisLabel), tk::toQString(expected.analyses[0]));
         }
         QCOMPARE(test->command(u"Command2")->isEnabled(), continueEnabled);
         if (!continueEnabled) {
             pressContinue(test); // the last step stays
-            QCOMPARE(caption(test, data->questionLabel), expected.question.toString());
+            QCOMPARE(caption(test, data->questionLabel), tk::toQString(expected.question));
         }
     }
 
@@ -202,9 +202,9 @@ private slots:
         Run run;
         tk::Form *test = run.openTest(data->design.name);
         pressContinue(test);
-        QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(data->steps[1].question));
         pressContinue(test);
-        QCOMPARE(caption(test, data->questionLabel), data->steps[2].question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(data->steps[2].question));
         QCOMPARE(captions(test), texts(data->steps[2].captions));
     }
 
@@ -230,11 +230,11 @@ private slots:
                 const qsizetype index = turn < count ? turn : 0;
                 click(buttons[index]);
                 QVERIFY(buttons[index]->isChecked());
-                QCOMPARE(caption(test, data->analysisLabel), step.analyses[index].toString());
-                QCOMPARE(caption(test, data->headingLabel), step.heading.toString());
-                QCOMPARE(caption(test, data->questionLabel), step.question.toString());
-                QVERIFY(!step.analyses[index].isEmpty());
-                seen.insert(step.analyses[index].toString());
+                QCOMPARE(caption(test, data->analysisLabel), tk::toQString(step.analyses[index]));
+                QCOMPARE(caption(test, data->headingLabel), tk::toQString(step.heading));
+                QCOMPARE(caption(test, data->questionLabel), tk::toQString(step.question));
+                QVERIFY(!step.analyses[index].empty());
+                seen.insert(tk::toQString(step.analyses[index]));
             }
             pressContinue(test);
         }
@@ -274,10 +274,8 @@ private slots:
             click(option);
             const QString reading = caption(test, u"Label3");
             QVERIFY2(reading.startsWith(name + u"－"), qPrintable(reading));
-            QCOMPARE(reading,
-                multi_step::form11.steps[at - 1]
-                    .analyses[letters[occurrence].unicode() - 'A']
-                    .toString());
+            const multi_step::Step &step = multi_step::form11.steps[at - 1];
+            QCOMPARE(reading, tk::toQString(step.analyses[letters[occurrence].unicode() - 'A']));
             QVERIFY2(!readings.contains(reading), qPrintable(reading));
             readings.append(reading);
         }
@@ -312,17 +310,17 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(caption(test, data->analysisLabel), data->steps[0].analyses[0].toString());
+        QCOMPARE(caption(test, data->analysisLabel), tk::toQString(data->steps[0].analyses[0]));
         QTest::keyClick(QApplication::focusWidget(), toOption2);
         QVERIFY(test->option(u"Option2")->isChecked());
-        QCOMPARE(caption(test, data->analysisLabel), data->steps[0].analyses[1].toString());
+        QCOMPARE(caption(test, data->analysisLabel), tk::toQString(data->steps[0].analyses[1]));
 
         tk::CommandButton *next = test->command(u"Command2");
         for (int tab = 0; tab < 8 && QApplication::focusWidget() != next; ++tab)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
         QTest::keyClick(next, Qt::Key_Space);
-        QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(data->steps[1].question));
         QCOMPARE(keyboardOrder(test), secondOrder);
 
         // Return presses Continue up to the last step, where the options still answer.
@@ -330,11 +328,11 @@ private slots:
             QTest::keyClick(next, Qt::Key_Return);
         QVERIFY(!next->isEnabled());
         const Step &last = data->steps.back();
-        QCOMPARE(caption(test, data->questionLabel), last.question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(last.question));
         QCOMPARE(QApplication::focusWidget(), test->command(u"Command1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(caption(test, data->analysisLabel), last.analyses[0].toString());
+        QCOMPARE(caption(test, data->analysisLabel), tk::toQString(last.analyses[0]));
     }
 
     void reopeningStartsAtStepOne_data()
@@ -355,20 +353,21 @@ private slots:
         pressContinue(test, leaveAt - 1);
         if (options(test).first()->isEnabled())
             click(options(test).first());
-        QCOMPARE(caption(test, data->questionLabel), data->steps[leaveAt - 1].question.toString());
+        QCOMPARE(
+            caption(test, data->questionLabel), tk::toQString(data->steps[leaveAt - 1].question));
         run.endTest();
         Run::flushDeletes();
 
         test = run.openTest(data->design.name);
         QVERIFY(test);
-        QCOMPARE(caption(test, data->questionLabel), data->steps[0].question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(data->steps[0].question));
         QCOMPARE(captions(test), texts(data->steps[0].captions));
         QCOMPARE(caption(test, data->analysisLabel), QString());
         for (const tk::OptionButton *option : options(test))
             QVERIFY(option->isEnabled() && !option->isChecked());
         QVERIFY(test->command(u"Command2")->isEnabled());
         pressContinue(test);
-        QCOMPARE(caption(test, data->questionLabel), data->steps[1].question.toString());
+        QCOMPARE(caption(test, data->questionLabel), tk::toQString(data->steps[1].question));
     }
 };
 

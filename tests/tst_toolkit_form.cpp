@@ -26,14 +26,14 @@ constexpr tk::WindowDesign PlainDesign{
 };
 // clang-format on
 
-class Plain : public tk::Form
+class Plain : public tk::FormCode
 {
 public:
-    explicit Plain(tk::Program &program)
-        : tk::Form(program, PlainDesign)
+    Plain()
+        : tk::FormCode(PlainDesign)
     {
     }
-    QList<tk::ShownText> shownTexts() const override { return {}; }
+    std::vector<tk::ShownText> shownTexts() const override { return {}; }
 };
 
 } // namespace
@@ -100,7 +100,7 @@ private slots:
     {
         tk::Form *first = loadProbe();
         click(first->option(u"Option1"));
-        QCOMPARE(static_cast<Probe *>(first)->answers, 1);
+        QCOMPARE(static_cast<Probe &>(first->code()).answers, 1);
         first->label(u"Label1")->setCaption(QStringLiteral("changed"));
         m_program->window(u"Other")->load();
         m_program->window(u"Probe")->unload();
@@ -108,7 +108,7 @@ private slots:
 
         tk::Form *second = loadProbe();
         QCOMPARE(Probe::loads, 2);
-        QCOMPARE(static_cast<Probe *>(second)->answers, 0);
+        QCOMPARE(static_cast<Probe &>(second->code()).answers, 0);
         QCOMPARE(second->label(u"Label1")->caption(), QStringLiteral("opening"));
         QVERIFY(!second->option(u"Option1")->isChecked());
         QCOMPARE(second->list(u"list1")->count(), 3);
@@ -130,8 +130,7 @@ private slots:
         const std::unique_ptr<QObject> browserLike = activateWindowsAsTheyAreMade();
         if (!browserLike)
             QSKIP("Qt's platform layer (qt6-base-private-dev) is out of reach");
-        m_program->addWindow(
-            QStringLiteral("Plain"), [](tk::Program &p) { return std::make_unique<Plain>(p); });
+        m_program->addWindow(u"Plain", [] { return std::make_unique<Plain>(); });
         tk::Window *shown = m_program->window(window);
         shown->show();
         QCOMPARE(QApplication::activeWindow(), shown->form()->widget());

@@ -19,8 +19,6 @@ class Label : public QLabel
 {
     Q_OBJECT
 public:
-    static constexpr ControlKind Kind = ControlKind::Label; // the lines that build one
-
     explicit Label(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption);
@@ -58,8 +56,6 @@ class OptionButton : public QRadioButton
 {
     Q_OBJECT
 public:
-    static constexpr ControlKind Kind = ControlKind::OptionButton; // the lines that build one
-
     explicit OptionButton(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption);
@@ -87,8 +83,6 @@ class CommandButton : public QPushButton
 {
     Q_OBJECT
 public:
-    static constexpr ControlKind Kind = ControlKind::CommandButton; // the lines that build one
-
     explicit CommandButton(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption) { setText(caption); }
@@ -105,8 +99,6 @@ class ListBox : public QListWidget
 {
     Q_OBJECT
 public:
-    static constexpr ControlKind Kind = ControlKind::ListBox; // the lines that build one
-
     explicit ListBox(QWidget *parent = nullptr);
 
     void addItem(const QString &text);
@@ -128,8 +120,6 @@ class TextBox : public QLineEdit
 {
     Q_OBJECT
 public:
-    static constexpr ControlKind Kind = ControlKind::TextBox; // the lines that build one
-
     explicit TextBox(QWidget *parent = nullptr);
 
 signals:
@@ -142,8 +132,6 @@ class Frame : public QGroupBox
 {
     Q_OBJECT
 public:
-    static constexpr ControlKind Kind = ControlKind::Frame; // the lines that build one
-
     explicit Frame(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption) { setTitle(caption); }

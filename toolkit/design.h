@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QStringView>
+#include "text.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace tk {
 
 // Colours as the window system writes them: &H00BBGGRR&, or a system colour
 // index with the top bit set.
-using Colour = quint32;
+using Colour = std::uint32_t;
 inline constexpr Colour DefaultColour = 0xFFFFFFFFu; // the control kind's own colour
 inline constexpr Colour SystemHighlight = 0x8000000Du;
 
@@ -32,9 +33,9 @@ enum class ControlKind { Label, OptionButton, CommandButton, ListBox, TextBox, F
 struct ControlDesign
 {
     ControlKind kind;
-    QStringView name {};
-    QStringView caption {};   // for text and list boxes: their accessible name
-    QStringView container {}; // empty: the window itself
+    TextView name {};
+    TextView caption {};   // for text and list boxes: their accessible name
+    TextView container {}; // empty: the window itself
     int left = 0;
     int top = 0;
     int width = 0;
@@ -51,8 +52,8 @@ enum class BorderStyle {
 
 struct WindowDesign
 {
-    QStringView name;
-    QStringView caption;
+    TextView name;
+    TextView caption;
     int left; // client area on the screen, twips
     int top;
     int width;
@@ -60,6 +61,32 @@ struct WindowDesign
     BorderStyle border;
     std::span<const ControlDesign> controls;
 };
+
+// The classes of control, as a window's code names them in its handles. Each
+// front end of the toolkit defines them as it draws them (the desktop's are
+// widgets); the window's code never needs more than their names.
+class Label;
+class OptionButton;
+class CommandButton;
+class ListBox;
+class TextBox;
+class Frame;
+
+template<typename Widget>
+inline constexpr ControlKind kindOf
+    = Widget::Kind; // a class of none of these kinds does not compile
+template<>
+inline constexpr ControlKind kindOf<Label> = ControlKind::Label;
+template<>
+inline constexpr ControlKind kindOf<OptionButton> = ControlKind::OptionButton;
+template<>
+inline constexpr ControlKind kindOf<CommandButton> = ControlKind::CommandButton;
+template<>
+inline constexpr ControlKind kindOf<ListBox> = ControlKind::ListBox;
+template<>
+inline constexpr ControlKind kindOf<TextBox> = ControlKind::TextBox;
+template<>
+inline constexpr ControlKind kindOf<Frame> = ControlKind::Frame;
 
 // A control of a window's design table, as the window's code refers to it:
 // made at compile time from the table by handleOf() or numberedHandles(), so that a
@@ -74,11 +101,13 @@ public:
 
     constexpr explicit operator bool() const { return m_line != nullptr; }
     constexpr const ControlDesign &design() const { return *m_line; }
-    constexpr QStringView name() const { return m_line->name; }
+    constexpr TextView name() const { return m_line->name; }
 
 private:
     template<typename W>
-    friend consteval Control<W> handleOf(std::span<const ControlDesign> table, QStringView name);
+    friend consteval Control<W> handleOf(std::span<const ControlDesign> table, TextView name);
+    template<typename W>
+    friend constexpr Control<W> handleAt(const ControlDesign &line);
 
     constexpr explicit Control(const ControlDesign &line)
         : m_line(&line)
@@ -94,29 +123,18 @@ namespace detail {
 void noControlOfThisNameInTheTable();
 void theControlIsOfAnotherKind();
 
-constexpr bool sameName(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype index = 0; index < a.size(); ++index) {
-        if (a[index] != b[index])
-            return false;
-    }
-    return true;
-}
-
 // prefix and number written out, as in Option12.
 struct NumberedName
 {
     char16_t text[32] {};
-    qsizetype length = 0;
+    std::size_t length = 0;
 
-    constexpr NumberedName(QStringView prefix, std::size_t number)
+    constexpr NumberedName(TextView prefix, std::size_t number)
     {
-        for (qsizetype index = 0; index < prefix.size(); ++index)
-            text[length++] = prefix[index].unicode();
+        for (std::size_t index = 0; index < prefix.size(); ++index)
+            text[length++] = prefix[index];
         char16_t digits[20] {};
-        qsizetype count = 0;
+        std::size_t count = 0;
         do {
             digits[count++] = char16_t(u'0' + number % 10);
             number /= 10;
@@ -124,19 +142,19 @@ struct NumberedName
         while (count > 0)
             text[length++] = digits[--count];
     }
-    constexpr QStringView view() const { return QStringView(text, length); }
+    constexpr TextView view() const { return TextView(text, length); }
 };
 
 } // namespace detail
 
 // The handle of the control of that name and class in the table.
 template<typename Widget>
-consteval Control<Widget> handleOf(std::span<const ControlDesign> table, QStringView name)
+consteval Control<Widget> handleOf(std::span<const ControlDesign> table, TextView name)
 {
     for (const ControlDesign &line : table) {
-        if (!detail::sameName(line.name, name))
+        if (line.name != name)
             continue;
-        if (line.kind != Widget::Kind)
+        if (line.kind != kindOf<Widget>)
             detail::theControlIsOfAnotherKind();
         return Control<Widget>(line);
     }
@@ -144,11 +162,19 @@ consteval Control<Widget> handleOf(std::span<const ControlDesign> table, QString
     return {};
 }
 
+// The handle of a line met at run time (walking a table): none where the
+// line builds another kind.
+template<typename Widget>
+constexpr Control<Widget> handleAt(const ControlDesign &line)
+{
+    return line.kind == kindOf<Widget> ? Control<Widget>(line) : Control<Widget>();
+}
+
 // The controls prefix + first to prefix + (first + Count - 1), in that order:
 // Option1, Option2...
 template<typename Widget, std::size_t Count>
 consteval std::array<Control<Widget>, Count> numberedHandles(
-    std::span<const ControlDesign> table, QStringView prefix, std::size_t first = 1)
+    std::span<const ControlDesign> table, TextView prefix, std::size_t first = 1)
 {
     std::array<Control<Widget>, Count> controls {};
     for (std::size_t index = 0; index < Count; ++index) {

@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -53,9 +55,9 @@ void Form::ownDialog(QWidget &window)
 #endif
 }
 
-Form::Form(Program &program, const WindowDesign &design)
+Form::Form(Program &program, std::unique_ptr<FormCode> code)
     : m_program(program)
-    , m_design(design)
+    , m_code(std::move(code))
 {
 }
 
@@ -66,18 +68,19 @@ void Form::build()
     m_handlers = new QObject(this);
     m_widget = std::make_unique<FormWidget>(*this);
     FormWidget *window = m_widget.get();
-    window->setObjectName(m_design.name.toString());
-    window->setWindowTitle(m_design.caption.toString());
+    const WindowDesign &windowDesign = design();
+    window->setObjectName(toQString(windowDesign.name));
+    window->setWindowTitle(toQString(windowDesign.caption));
     window->setAttribute(Qt::WA_QuitOnClose, false); // the run's end is ours to decide
     applyAppearance(*window, DefaultColour, DefaultFont);
 
-    const QSize size(pixels(m_design.width), pixels(m_design.height));
-    if (m_design.border == BorderStyle::FixedDialog) {
+    const QSize size(pixels(windowDesign.width), pixels(windowDesign.height));
+    if (windowDesign.border == BorderStyle::FixedDialog) {
         window->setWindowFlags(fixedDialogFlags);
         window->setFixedSize(size);
         ownDialog(*window);
     }
-    QPoint position(pixels(m_design.left), pixels(m_design.top));
+    QPoint position(pixels(windowDesign.left), pixels(windowDesign.top));
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // Keep the whole window on a screen smaller than the one it was laid out for.
         const QRect available = screen->availableGeometry();
@@ -88,31 +91,34 @@ void Form::build()
             std::max(available.top(), available.bottom() - size.height())));
     }
     window->setGeometry(QRect(position, size));
-    if (m_design.border == BorderStyle::FixedDialog) {
+    if (windowDesign.border == BorderStyle::FixedDialog) {
         describeFixedDialog(*window);
         holdNormalState(*window);
+    } else if (m_program.keepsSizes()) {
+        // A tiled window would fill the screen with its controls in a corner.
+        window->setFixedSize(size);
     }
 
-    m_byLine.resize(m_design.controls.size());
+    m_byLine.resize(windowDesign.controls.size());
     // Containers first, so that their contents can measure them.
-    for (const ControlDesign &control : m_design.controls) {
+    for (const ControlDesign &control : windowDesign.controls) {
         if (control.kind == ControlKind::Frame)
             buildControl(control);
     }
-    for (const ControlDesign &control : m_design.controls) {
+    for (const ControlDesign &control : windowDesign.controls) {
         if (control.kind != ControlKind::Frame)
             buildControl(control);
     }
 
     std::vector<const ControlDesign *> ordered;
-    for (const ControlDesign &control : m_design.controls) {
+    for (const ControlDesign &control : windowDesign.controls) {
         if (control.tabIndex >= 0)
             ordered.push_back(&control);
     }
     std::stable_sort(
         ordered.begin(), ordered.end(), [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
     for (const ControlDesign *control : ordered)
-        m_tabOrder.append(m_controls.value(control->name.toString()));
+        m_tabOrder.append(m_controls.value(toQString(control->name)));
 }
 
 // After the handlers are bound: a control with a handler may take the focus.
@@ -130,10 +136,10 @@ void Form::chainTabOrder()
 
 void Form::buildControl(const ControlDesign &design)
 {
-    QWidget *parent = design.container.isEmpty() ? m_widget.get()
-                                                 : m_controls.value(design.container.toString());
+    QWidget *parent
+        = design.container.empty() ? m_widget.get() : m_controls.value(toQString(design.container));
     Q_ASSERT_X(parent, "tk::Form::build", "a control's container must be a frame of its window");
-    const QString caption = design.caption.toString();
+    const QString caption = toQString(design.caption);
     QWidget *control = nullptr;
     switch (design.kind) {
     case ControlKind::Label: {
@@ -170,7 +176,7 @@ void Form::buildControl(const ControlDesign &design)
         break;
     }
     }
-    control->setObjectName(design.name.toString());
+    control->setObjectName(toQString(design.name));
     applyAppearance(*control, design.foreColour, design.font);
     const QRect rect(
         pixels(design.left), pixels(design.top), pixels(design.width), pixels(design.height));
@@ -181,7 +187,7 @@ void Form::buildControl(const ControlDesign &design)
         control->setGeometry(rect);
     }
     m_controls.insert(control->objectName(), control);
-    m_byLine[&design - m_design.controls.data()] = control;
+    m_byLine[&design - this->design().controls.data()] = control;
 }
 
 QWidget *Form::controlNamed(QStringView name) const
@@ -219,18 +225,122 @@ Frame *Form::frame(QStringView name) const
     return qobject_cast<Frame *>(controlNamed(name));
 }
 
-void Form::setIntroduction(const QStringList &texts)
+void Form::setCaption(Control<Label> label, TextView caption)
 {
-    QStringList said;
-    for (const QString &text : texts) {
-        if (!text.isEmpty())
-            said.append(text);
-    }
-    m_widget->setAccessibleDescription(said.join(u' '));
+    widgetOf(label)->setCaption(toQString(caption));
 }
 
-void Form::tell(const QString &news)
+void Form::setCaption(Control<OptionButton> option, TextView caption)
 {
+    widgetOf(option)->setCaption(toQString(caption));
+}
+
+void Form::setValue(Control<OptionButton> option, bool value)
+{
+    widgetOf(option)->setValue(value);
+}
+
+void Form::setEnabled(Control<OptionButton> option, bool enabled)
+{
+    widgetOf(option)->setEnabled(enabled);
+}
+
+void Form::setEnabled(Control<CommandButton> button, bool enabled)
+{
+    widgetOf(button)->setEnabled(enabled);
+}
+
+void Form::addItem(Control<ListBox> list, TextView item)
+{
+    widgetOf(list)->addItem(toQString(item));
+}
+
+int Form::listIndex(Control<ListBox> list) const
+{
+    return widgetOf(list)->listIndex();
+}
+
+Text Form::text(Control<TextBox> box) const
+{
+    return widgetOf(box)->text().toStdU16String();
+}
+
+void Form::setSelectable(Control<Label> label)
+{
+    widgetOf(label)->setSelectable(true);
+}
+
+// The address is its Click handler's to open.
+void Form::setLink(Control<Label> label, TextView)
+{
+    Label *widget = widgetOf(label);
+    widget->setActivatable(true);
+    widget->setCursor(Qt::PointingHandCursor);
+}
+
+void Form::setDescribes(Control<Label> label, Control<TextBox> box)
+{
+    widgetOf(label)->setBuddy(widgetOf(box));
+}
+
+void Form::setTopic(Control<OptionButton> option, Control<Label> topic)
+{
+    widgetOf(option)->setAccessibleDescription(widgetOf(topic)->caption());
+}
+
+// The desktop has no Back, and its windows keep the keys they had.
+void Form::setCancelButton(Control<CommandButton>) { }
+
+// A tooltip closes on any mouse press or release it sees: the note waits
+// until the click that asked for it has been handled.
+void Form::showNote(Control<Label> label, TextView note)
+{
+    QMetaObject::invokeMethod(
+        m_handlers,
+        [widget = widgetOf(label), note = toQString(note)] {
+            QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), note, widget);
+        },
+        Qt::QueuedConnection);
+}
+
+void Form::setOptionGroupName(TextView name)
+{
+    m_widget->setOptionGroupName(toQString(name));
+}
+
+void Form::onClick(Control<Label> label, Handler handler)
+{
+    on(widgetOf(label), &Label::clicked, std::move(handler));
+}
+
+void Form::onClick(Control<OptionButton> option, Handler handler)
+{
+    on(widgetOf(option), &OptionButton::clicked, std::move(handler));
+}
+
+void Form::onClick(Control<CommandButton> button, Handler handler)
+{
+    on(widgetOf(button), &CommandButton::clicked, std::move(handler));
+}
+
+void Form::onClick(Control<ListBox> list, Handler handler)
+{
+    on(widgetOf(list), &ListBox::clicked, std::move(handler));
+}
+
+void Form::onChange(Control<TextBox> box, Handler handler)
+{
+    on(widgetOf(box), &TextBox::changed, std::move(handler));
+}
+
+void Form::setIntroduction(TextView text)
+{
+    m_widget->setAccessibleDescription(toQString(text));
+}
+
+void Form::tell(TextView text)
+{
+    const QString news = toQString(text);
     // Nobody listens: nothing to say, and nothing to cost.
     if (news.isEmpty() || !anyoneListens() || !m_handlers)
         return;
@@ -248,14 +358,42 @@ void Form::tell(const QString &news)
     m_quiet->start();
 }
 
-void Form::showMessage(
-    const QString &text, MessageStyle style, const QString &title, std::function<void()> then)
+void Form::showMessage(TextView text, MessageStyle style, TextView title, Handler then)
 {
-    m_program.services().messageBox(m_widget.get(), text, style, title,
+    m_program.services().messageBox(m_widget.get(), toQString(text), style, toQString(title),
         [handlers = QPointer<QObject>(m_handlers), then = std::move(then)] {
             if (handlers && then)
                 then();
         });
+}
+
+bool Form::loadWindow(TextView name)
+{
+    Window *window = m_program.window(name);
+    if (window)
+        window->load();
+    return window;
+}
+
+void Form::showWindow(TextView name)
+{
+    if (Window *window = m_program.window(name))
+        window->show();
+}
+
+void Form::unload()
+{
+    window().unload();
+}
+
+void Form::endProgram()
+{
+    m_program.end();
+}
+
+bool Form::openAddress(TextView address)
+{
+    return m_program.services().openAddress(QUrl(toQString(address), QUrl::StrictMode));
 }
 
 void Form::disconnectHandlers()
@@ -275,7 +413,7 @@ void Form::focusFirst()
     }
 }
 
-Window::Window(Program &program, const QString &name, Factory factory)
+Window::Window(Program &program, const QString &name, FormFactory factory)
     : m_program(program)
     , m_name(name)
     , m_factory(std::move(factory))
@@ -299,13 +437,13 @@ void Window::load()
     if (m_program.hasEnded())
         return;
     if (!m_form) {
-        std::unique_ptr<Form> form = m_factory(m_program);
+        auto form = std::make_unique<Form>(m_program, m_factory());
         form->m_window = this;
         form->build();
         m_form = form.release();
-        m_form->bindEvents();
+        m_form->m_code->bind(*m_form);
         m_form->chainTabOrder();
-        m_form->onLoad();
+        m_form->m_code->raiseLoad();
         m_program.noteLoaded(*this);
     }
 }

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The window model. Every window is known by its name and exists once (a
-// Window, made on first reference). Loading it builds a fresh Form from the
-// window's static design: its widget, its controls and the state that its
-// code keeps, and then raises Load, all while it is still hidden. Unloading
-// destroys that Form again, deferred, so that a handler of the window may
-// unload it and carry on. Nothing of one load survives into the next. The
-// run ends when no window is loaded any more (see Program).
+// The window model on the desktop. Every window is known by its name and
+// exists once (a Window, made on first reference). Loading it builds a fresh
+// Form from the window's static design: its widget, its controls and the
+// window's code with the state it keeps (a FormCode), and then raises Load,
+// all while it is still hidden. Unloading destroys that Form again,
+// deferred, so that a handler of the window may unload it and carry on.
+// Nothing of one load survives into the next. The run ends when no window
+// is loaded any more (see Program).
 
 #include "controls.h"
 #include "design.h"
+#include "formcode.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,7 +30,6 @@ namespace tk {
 
 class Form;
 class Program;
-enum class MessageStyle;
 class Window;
 
 // Controls of a kind are numbered within their window: Option1, Option2...
@@ -37,14 +38,11 @@ inline QString numberedName(QStringView kind, qsizetype number)
     return kind + QString::number(number);
 }
 
-// A text that a window may show, and where: every text of every control
-// in every state, so that checks can prove that all of them fit. A text
-// with no control (a passing notice, say) only needs its glyphs.
-struct ShownText
+// The window's code's texts, as Qt holds them.
+inline QString toQString(TextView text)
 {
-    QString control;
-    QString text;
-};
+    return QStringView(text).toString();
+}
 
 // The top-level widget of a loaded window.
 class FormWidget : public QWidget
@@ -66,17 +64,18 @@ private:
     QString m_optionGroupName;
 };
 
-// The code of one loaded window. Subclasses hold the window's state as
-// members and connect their handlers in bindEvents().
-class Form : public QObject
+// One loaded window: its widgets, and its code, which works them through
+// the FormUi that this implements.
+class Form : public QObject, public FormUi
 {
     Q_OBJECT
 public:
-    Form(Program &program, const WindowDesign &design);
+    Form(Program &program, std::unique_ptr<FormCode> code);
     ~Form() override;
 
-    const WindowDesign &design() const { return m_design; }
-    QString name() const { return m_design.name.toString(); }
+    FormCode &code() const { return *m_code; }
+    const WindowDesign &design() const { return m_code->design(); }
+    QString name() const { return toQString(design().name); }
     Program &program() const { return m_program; }
     Window &window() const { return *m_window; }
     FormWidget *widget() const { return m_widget.get(); }
@@ -86,7 +85,7 @@ public:
     Widget *widgetOf(Control<Widget> handle) const
     {
         const ControlDesign *line = &handle.design();
-        const std::span<const ControlDesign> lines = m_design.controls;
+        const std::span<const ControlDesign> lines = design().controls;
         const bool afterFirst = std::less_equal<>()(lines.data(), line);
         const bool ours = afterFirst && std::less<>()(line, lines.data() + lines.size());
         Q_ASSERT_X(ours, "tk::Form::widgetOf", "a control of another window's design");
@@ -104,39 +103,53 @@ public:
     const QList<QWidget *> &tabOrder() const { return m_tabOrder; }
 
     // Every text this window can show, for the fit and glyph checks.
-    virtual QList<ShownText> shownTexts() const = 0;
+    std::vector<ShownText> shownTexts() const { return m_code->shownTexts(); }
 
-    // What the window says before any choice, read out when it opens.
-    void setIntroduction(const QStringList &texts);
-    // Has a screen reader say what the user's action brought on screen,
-    // once the action is over: after the focus has moved wherever the
+    void setCaption(Control<Label> label, TextView caption) override;
+    void setCaption(Control<OptionButton> option, TextView caption) override;
+    void setValue(Control<OptionButton> option, bool value) override;
+    void setEnabled(Control<OptionButton> option, bool enabled) override;
+    void setEnabled(Control<CommandButton> button, bool enabled) override;
+    void addItem(Control<ListBox> list, TextView item) override;
+    int listIndex(Control<ListBox> list) const override;
+    Text text(Control<TextBox> box) const override;
+    void setSelectable(Control<Label> label) override;
+    void setLink(Control<Label> label, TextView address) override;
+    void setDescribes(Control<Label> label, Control<TextBox> box) override;
+    void setTopic(Control<OptionButton> option, Control<Label> topic) override;
+    void setCancelButton(Control<CommandButton> button) override;
+    void showNote(Control<Label> label, TextView note) override;
+    void setOptionGroupName(TextView name) override;
+    void onClick(Control<Label> label, Handler handler) override;
+    void onClick(Control<OptionButton> option, Handler handler) override;
+    void onClick(Control<CommandButton> button, Handler handler) override;
+    void onClick(Control<ListBox> list, Handler handler) override;
+    void onChange(Control<TextBox> box, Handler handler) override;
+    void setIntroduction(TextView text) override;
+    // Said once the action is over: after the focus has moved wherever the
     // action sent it, and the control there has been read out. News of
     // quick actions (typing) comes as one: the latest, once the window has
     // been quiet for NewsQuiet.
-    void tell(const QString &news);
-    // Shows the system's message box over this window; then runs once the
-    // user has dismissed it, unless this load is over by then.
-    void showMessage(
-        const QString &text, MessageStyle style, const QString &title, std::function<void()> then);
+    void tell(TextView news) override;
+    void showMessage(TextView text, MessageStyle style, TextView title, Handler then) override;
+    bool loadWindow(TextView name) override;
+    void showWindow(TextView name) override;
+    void unload() override;
+    void endProgram() override;
+    bool openAddress(TextView address) override;
+
     // Over the 0.1 s in which a screen reader may pass over a second
     // announcement, and short enough to follow a click without a lag.
     static constexpr std::chrono::milliseconds NewsQuiet {200};
 
-protected:
-    // Connect the handlers of the freshly built controls.
-    virtual void bindEvents() { }
-    // The Load event.
-    virtual void onLoad() { }
-
-    // Connects a handler for as long as this load lasts.
-    template<typename Sender, typename Signal, typename Handler>
-    void on(Sender *sender, Signal signal, Handler &&handler)
-    {
-        connect(sender, signal, m_handlers, std::forward<Handler>(handler));
-    }
-
 private:
     friend class Window;
+    // Connects a handler for as long as this load lasts.
+    template<typename Sender, typename Signal>
+    void on(Sender *sender, Signal signal, Handler handler)
+    {
+        connect(sender, signal, m_handlers, std::move(handler));
+    }
     void build();
     void buildControl(const ControlDesign &control);
     void ownDialog(QWidget &window);
@@ -146,7 +159,7 @@ private:
 
     Program &m_program;
     Window *m_window = nullptr;
-    const WindowDesign &m_design;
+    std::unique_ptr<FormCode> m_code;
     std::unique_ptr<FormWidget> m_widget;
     QObject *m_handlers = nullptr; // owns every handler connection of this load
     // Also the handlers': made with the first news, gone with the load.
@@ -163,9 +176,7 @@ class Window : public QObject
 {
     Q_OBJECT
 public:
-    using Factory = std::function<std::unique_ptr<Form>(Program &)>;
-
-    Window(Program &program, const QString &name, Factory factory);
+    Window(Program &program, const QString &name, FormFactory factory);
     ~Window() override;
 
     QString name() const { return m_name; }
@@ -184,7 +195,7 @@ public:
 private:
     Program &m_program;
     QString m_name;
-    Factory m_factory;
+    FormFactory m_factory;
     Form *m_form = nullptr;
     QList<QPointer<Form>> m_dying; // unloaded, not yet destroyed
 };

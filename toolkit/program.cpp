@@ -10,10 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#ifdef Q_OS_WASM
-#include <emscripten.h>
-#endif
-
 namespace tk {
 
 void Services::messageBox(QWidget *owner, const QString &text, MessageStyle style,
@@ -41,11 +37,7 @@ bool Services::openAddress(const QUrl &address)
 
 void exitApplication(int status)
 {
-#ifdef Q_OS_WASM
-    emscripten_force_exit(status);
-#else
     QCoreApplication::exit(status);
-#endif
 }
 
 Program::Program(std::unique_ptr<Services> services, QObject *parent)
@@ -73,9 +65,9 @@ Program::~Program()
     m_windows.clear();
 }
 
-void Program::addWindow(const QString &name, Window::Factory factory)
+void Program::addWindow(TextView name, FormFactory factory)
 {
-    m_windows[name].factory = std::move(factory);
+    m_windows[toQString(name)].factory = std::move(factory);
 }
 
 QStringList Program::windowNames() const

@@ -13,10 +13,6 @@
 
 namespace tk {
 
-enum class MessageStyle {
-    Critical = 16, // stop icon, OK only
-};
-
 // What the program asks of the system beyond its own windows. Tests replace
 // it, so that nothing blocks on a dialog or starts a browser.
 class Services
@@ -33,19 +29,18 @@ public:
     virtual bool openAddress(const QUrl &address);
 };
 
-// Leaves the application's event loop with the status. In a browser the
-// loop never returns to main: the runtime itself ends, so that the page hears it.
+// Leaves the application's event loop with the status.
 void exitApplication(int status);
 
 // The windows of one run of the program, by name.
-class Program : public QObject
+class Program : public QObject, public WindowRegistry
 {
     Q_OBJECT
 public:
     explicit Program(std::unique_ptr<Services> services = {}, QObject *parent = nullptr);
     ~Program() override;
 
-    void addWindow(const QString &name, Window::Factory factory);
+    void addWindow(TextView name, FormFactory factory) override;
     QStringList windowNames() const;
     // The window of that name, made on first reference; null if there is none.
     Window *window(QStringView name);
@@ -62,6 +57,12 @@ public:
     int visibleCount() const;
 
     Services &services() const { return *m_services; }
+
+    // Whether windows that the design lets the user resize keep their size
+    // all the same: on a desktop that tiles its windows (sway, i3), where
+    // only a window of one size, least and greatest, floats at that size.
+    bool keepsSizes() const { return m_keepsSizes; }
+    void setKeepsSizes(bool keep) { m_keepsSizes = keep; }
 
     // The hidden window that owns the run's fixed dialogs, as the system's
     // dialogs have an owner: none of them gets a taskbar entry of its own,
@@ -83,13 +84,14 @@ private:
 
     struct Entry
     {
-        Window::Factory factory;
+        FormFactory factory;
         std::unique_ptr<Window> window;
     };
     // Made before any dialog and destroyed after all of them.
     std::unique_ptr<QWindow> m_dialogOwner;
     std::map<QString, Entry> m_windows;
     std::unique_ptr<Services> m_services;
+    bool m_keepsSizes = false;
     bool m_ending = false;
     bool m_ended = false;
 };

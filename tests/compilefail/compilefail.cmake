@@ -4,7 +4,9 @@
 # matches EXPECT. With INCLUDE (a header of the tree, as its includes spell
 # it) instead of CASE, SOURCE is compiled with that header included first,
 # as if its first line included it, and the error must be that the header
-# was not found: a file of SOURCE's layer cannot reach it.
+# was not found: a file of SOURCE's layer cannot reach it. With FOREIGN (a
+# header from outside the tree, such as Qt's <QObject>) the same, for a file
+# that must compile without that library.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ "${COMMANDS}" database)
@@ -36,7 +38,21 @@ foreach(argument IN LISTS arguments)
         list(APPEND compile "${argument}")
     endif()
 endforeach()
-if(DEFINED INCLUDE)
+if(DEFINED FOREIGN)
+    # Not found for the right reason: the library is there, out of reach.
+    set(found FALSE)
+    foreach(folder IN LISTS FOREIGN_FOLDERS)
+        if(EXISTS "${folder}/${FOREIGN}")
+            set(found TRUE)
+        endif()
+    endforeach()
+    if(NOT found)
+        message(FATAL_ERROR "none of ${FOREIGN_FOLDERS} has ${FOREIGN}")
+    endif()
+    set(CASE "<${FOREIGN}> included")
+    set(EXPECT "${FOREIGN}: No such file or directory|'${FOREIGN}' file not found")
+    set(added -include ${FOREIGN})
+elseif(DEFINED INCLUDE)
     # Not found for the right reason: the header is there, out of reach.
     if(NOT EXISTS "${TREE}/${INCLUDE}")
         message(FATAL_ERROR "${TREE} has no ${INCLUDE}")

@@ -207,7 +207,7 @@ Action Generator::anyControl(const tk::Form &form)
     const tk::ControlDesign &design = controls[pick];
     if (design.kind == tk::ControlKind::ListBox)
         return listItem(form);
-    return click(form, design.name.toString());
+    return click(form, tk::toQString(design.name));
 }
 
 Action Generator::key(const tk::Form &form)

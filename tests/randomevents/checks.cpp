@@ -52,17 +52,17 @@ QString checkLook(const tk::Form &form, const WindowModel &state)
 {
     const QHash<QString, ControlLook> look = state.look();
     const QString window = form.name();
-    if (form.widget()->windowTitle() != form.design().caption)
+    if (form.widget()->windowTitle() != QStringView(form.design().caption))
         return window + u" has the title " + quoted(form.widget()->windowTitle());
 
     for (const tk::ControlDesign &design : form.design().controls) {
-        const QString name = design.name.toString();
+        const QString name = tk::toQString(design.name);
         const QString where = window + u'.' + name;
         QWidget *control = form.controlNamed(name);
         if (!control)
             return where + u" is missing";
         const ControlLook want = look.value(name);
-        const QString designed = design.caption.toString();
+        const QString designed = tk::toQString(design.caption);
 
         if (control->isEnabled() != want.enabled.value_or(true))
             return where + u" enabled: " + yesNo(control->isEnabled()) + u", but its state wants "

@@ -30,7 +30,7 @@ public:
     void tap(tk::Form &form)
     {
         for (const tk::ControlDesign &design : form.design().controls) {
-            const Event click {Event::Kind::Click, form.name(), design.name.toString()};
+            const Event click {Event::Kind::Click, form.name(), tk::toQString(design.name)};
             QWidget *control = form.controlNamed(design.name);
             if (auto *option = qobject_cast<tk::OptionButton *>(control)) {
                 connect(option, &tk::OptionButton::clicked, &form, [this, click] { add(click); });
@@ -134,7 +134,7 @@ QString keyboardState(const tk::Form &form)
 void tourEveryWindow()
 {
     testsupport::Run run;
-    for (const QString &window : shell::MainMenu::testWindows()) {
+    for (const QString &window : testsupport::testWindows()) {
         tk::Form *test = run.openTest(window);
         for (const tk::ControlDesign &design : test->design().controls) {
             QWidget *control = test->controlNamed(design.name);
@@ -207,12 +207,12 @@ Figures Driver::figures() const
     return figures;
 }
 
-QList<tk::ShownText> Driver::textsOf(const QString &window)
+std::vector<tk::ShownText> Driver::textsOf(const QString &window)
 {
     auto found = m_texts.find(window);
     if (found == m_texts.end()) {
         tk::Form *form = m_run ? m_run->form(window) : nullptr;
-        found = m_texts.insert(window, form ? form->shownTexts() : QList<tk::ShownText> {});
+        found = m_texts.insert(window, form ? form->shownTexts() : std::vector<tk::ShownText> {});
     }
     return *found;
 }

@@ -64,14 +64,14 @@ private:
     QString check(bool reopened);
     void start();
     QString stop();
-    QList<tk::ShownText> textsOf(const QString &window);
+    std::vector<tk::ShownText> textsOf(const QString &window);
 
     quint64 m_seed;
     Generator m_generator;
     Model m_model;
     std::unique_ptr<EventTap> m_tap;
     std::unique_ptr<testsupport::Run> m_run;
-    QHash<QString, QList<tk::ShownText>> m_texts;
+    QHash<QString, std::vector<tk::ShownText>> m_texts;
     QList<Action> m_sinceStart;
     Figures m_figures;
 

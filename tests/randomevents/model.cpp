@@ -7,6 +7,7 @@
 #include "single_question/choicetest.h"
 #include "single_question/form2.h"
 #include "single_question/form3.h"
+#include "testsupport.h"
 
 #include <array>
 
@@ -45,27 +46,27 @@ int optionNumber(const QString &control)
     return control.mid(6).toInt();
 }
 
-QStringList textsOf(const QList<tk::ShownText> &texts, QStringView control)
+QStringList textsOf(const std::vector<tk::ShownText> &texts, QStringView control)
 {
     QStringList found;
     for (const tk::ShownText &text : texts) {
-        if (text.control == control)
-            found.append(text.text);
+        if (QStringView(text.control) == control)
+            found.append(tk::toQString(text.text));
     }
     return found;
 }
 
-QString only(const QList<tk::ShownText> &texts, QStringView control)
+QString only(const std::vector<tk::ShownText> &texts, QStringView control)
 {
     const QStringList found = textsOf(texts, control);
     return found.size() == 1 ? found.first() : QString();
 }
 
-QStringList strings(std::span<const QStringView> views)
+QStringList strings(std::span<const tk::TextView> views)
 {
     QStringList list;
-    for (QStringView view : views)
-        list.append(view.toString());
+    for (tk::TextView view : views)
+        list.append(tk::toQString(view));
     return list;
 }
 
@@ -95,7 +96,8 @@ public:
     explicit ChoiceModel(const single_question::ChoiceTestData &data)
         : m_data(data)
     {
-        m_ownTexts = strings(data.analyses) << data.intro.toString() << data.question.toString();
+        m_ownTexts = strings(data.analyses)
+            << tk::toQString(data.intro) << tk::toQString(data.question);
     }
 
     int click(const Event &event) override
@@ -108,11 +110,11 @@ public:
     QHash<QString, ControlLook> look() const override
     {
         QHash<QString, ControlLook> look;
-        look[QStringLiteral("Label1")].caption = m_data.intro.toString();
-        if (!m_data.question.isEmpty())
-            look[QStringLiteral("Label2")].caption = m_data.question.toString();
-        look[m_data.analysisLabel.name().toString()].caption
-            = m_chosen ? m_data.analyses[m_chosen - 1].toString() : QString();
+        look[QStringLiteral("Label1")].caption = tk::toQString(m_data.intro);
+        if (!m_data.question.empty())
+            look[QStringLiteral("Label2")].caption = tk::toQString(m_data.question);
+        look[tk::toQString(m_data.analysisLabel.name())].caption
+            = m_chosen ? tk::toQString(m_data.analyses[m_chosen - 1]) : QString();
         markOptions(look, int(m_data.analyses.size()), m_chosen);
         return look;
     }
@@ -128,7 +130,7 @@ private:
 class ListModel : public WindowModel
 {
 public:
-    explicit ListModel(const QList<tk::ShownText> &texts)
+    explicit ListModel(const std::vector<tk::ShownText> &texts)
         : m_intro(only(texts, u"Label1"))
         , m_items(textsOf(texts, u"list1"))
         , m_analyses(strings(single_question::Form2::analyses()))
@@ -174,7 +176,7 @@ private:
 class TwoQuestionModel : public WindowModel
 {
 public:
-    explicit TwoQuestionModel(const QList<tk::ShownText> &texts)
+    explicit TwoQuestionModel(const std::vector<tk::ShownText> &texts)
         : m_intro(only(texts, u"Label1"))
         , m_analyses(strings(single_question::Form3::analyses()))
     {
@@ -227,7 +229,7 @@ private:
 class OrderingModel : public WindowModel
 {
 public:
-    explicit OrderingModel(const QList<tk::ShownText> &texts)
+    explicit OrderingModel(const std::vector<tk::ShownText> &texts)
         : m_intro(only(texts, u"Label1"))
     {
         m_ownTexts = {m_intro, Lists[0], Lists[1]};
@@ -346,9 +348,9 @@ public:
         : m_rules(std::move(rules))
     {
         const multi_step::StepTestData &data = m_rules.data;
-        m_ownTexts.append(data.intro.toString());
+        m_ownTexts.append(tk::toQString(data.intro));
         for (const multi_step::Step &step : data.steps) {
-            m_ownTexts << step.question.toString() << step.heading.toString()
+            m_ownTexts << tk::toQString(step.question) << tk::toQString(step.heading)
                        << strings(step.analyses);
         }
     }
@@ -370,21 +372,21 @@ public:
         const bool choiceless = m_step == m_rules.noChoiceStep;
         QHash<QString, ControlLook> look;
         if (!m_rules.introLabel.isEmpty())
-            look[m_rules.introLabel].caption = m_rules.data.intro.toString();
-        look[m_rules.questionLabel].caption = step.question.toString();
+            look[m_rules.introLabel].caption = tk::toQString(m_rules.data.intro);
+        look[m_rules.questionLabel].caption = tk::toQString(step.question);
         const bool heading = m_rules.headingWithQuestion || choiceless || m_chosen;
-        look[m_rules.headingLabel].caption = heading ? step.heading.toString() : QString();
+        look[m_rules.headingLabel].caption = heading ? tk::toQString(step.heading) : QString();
         QString analysis;
         if (choiceless)
-            analysis = step.analyses[0].toString();
+            analysis = tk::toQString(step.analyses[0]);
         else if (m_chosen)
-            analysis = step.analyses[m_chosen - 1].toString();
+            analysis = tk::toQString(step.analyses[m_chosen - 1]);
         look[m_rules.analysisLabel].caption = analysis;
         markOptions(look, m_rules.options, m_chosen);
         for (int number = 1; number <= m_rules.options; ++number) {
             ControlLook &button = look[option(number)];
             button.enabled = !choiceless;
-            button.caption = choiceless ? QString() : step.captions[number - 1].toString();
+            button.caption = choiceless ? QString() : tk::toQString(step.captions[number - 1]);
         }
         look[QStringLiteral("Command2")].enabled = m_step < m_rules.steps;
         return look;
@@ -411,7 +413,7 @@ public:
     FlowModel()
     {
         for (const multi_step::FlowQuestion &row : multi_step::flowchart)
-            m_ownTexts.append(row.text.toString());
+            m_ownTexts.append(tk::toQString(row.text));
         m_ownTexts += strings(multi_step::personalityTypes);
     }
 
@@ -433,13 +435,13 @@ public:
     QHash<QString, ControlLook> look() const override
     {
         QHash<QString, ControlLook> look;
-        look[QStringLiteral("Label1")].caption = row().text.toString();
+        look[QStringLiteral("Label1")].caption = tk::toQString(row().text);
         look[QStringLiteral("Label2")].caption
-            = m_type ? multi_step::personalityTypes[m_type - 1].toString() : QString();
+            = m_type ? tk::toQString(multi_step::personalityTypes[m_type - 1]) : QString();
         markOptions(look, 2, m_chosen);
         for (int number = 1; number <= 2; ++number) {
             ControlLook &button = look[option(number)];
-            button.caption = row().answers[number - 1].caption.toString();
+            button.caption = tk::toQString(row().answers[number - 1].caption);
             button.enabled = m_type == 0;
         }
         return look;
@@ -522,9 +524,9 @@ QString Model::apply(const Event &event)
         else if (event.control == u"Command1")
             close();
         else if (event.control == u"Label14")
-            m_addresses.append(shell::MainMenu::homePageAddress());
+            m_addresses.append(testsupport::homePageAddress());
         else if (event.control == u"Label15")
-            m_addresses.append(shell::MainMenu::emailAddress());
+            m_addresses.append(testsupport::emailAddress());
         return {};
     }
     if (event.control == u"Command1")
@@ -549,7 +551,7 @@ void Model::open(const QString &window)
         m_state = std::make_unique<MenuModel>();
         return;
     }
-    const QList<tk::ShownText> texts = m_texts(window);
+    const std::vector<tk::ShownText> texts = m_texts(window);
     if (window == u"form2") {
         m_state = std::make_unique<ListModel>(texts);
     } else if (window == u"Form3") {

@@ -71,7 +71,7 @@ protected:
 
 // Every text a window may show, by control: where the models take the texts
 // that no public table holds (introductions, list items).
-using TextSource = std::function<QList<tk::ShownText>(const QString &window)>;
+using TextSource = std::function<std::vector<tk::ShownText>(const QString &window)>;
 
 // The whole program: which window shows, and its state.
 class Model

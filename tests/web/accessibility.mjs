@@ -1,221 +1,277 @@
 // SPDX-License-Identifier: MIT
-// The program as a screen reader in the browser reads it: Chromium's own
-// accessibility tree (the DevTools Accessibility domain). Every control must
-// be there with its caption as its name and its role, a window that opens
-// must say its name and introduction, and each result must be announced,
-// once each, with the texts the Linux checks (tests/e2e/atspi_check.py,
-// atspi_keyboard.py, orca_check.py) expect; they are read from those files,
-// not copied.
-import childProcess from 'node:child_process';
-import path from 'node:path';
-import * as lib from './lib.mjs';
+// What a screen reader is given, from the page's first load with nothing
+// switched on: Chromium's accessibility tree. Each window is a dialog named
+// by its caption and described by its introduction, each frame a group named
+// by its caption, each menu option a radio named by its letter and its
+// topic, every control named; the focus the tree reports is the control the
+// keyboard is on; a choice's result reaches the live region; test G's
+// message box is a modal alert dialog.
+import {
+    check, control, expectOnly, fail, labelTexts, model, newsAfter, newsCount, openProgram, openTest, pass, run,
+    shownText, tests, waitFor, watchNews,
+} from './lib.mjs';
 
-const E2E = process.env.PSYTEST_E2E;
-if (!E2E) {
-    console.error('accessibility.mjs needs PSYTEST_E2E (the folder of the Linux checks)');
-    process.exit(2);
+const windows = model();
+const menu = windows.window('form1');
+
+// Roles a user acts on or is shown: each needs a name.
+const NAMED = new Set(['button', 'link', 'radio', 'textbox', 'listbox', 'option', 'checkbox', 'combobox', 'image', 'img',
+    'dialog', 'alertdialog', 'group', 'radiogroup', 'Canvas', 'canvas']);
+
+function property(node, name) {
+    const found = (node.properties || []).find((entry) => entry.name === name);
+    return found ? found.value.value : undefined;
 }
-const texts = JSON.parse(childProcess.execFileSync('python3', [
-    new URL('texts.py', import.meta.url).pathname, path.join(E2E, 'atspi_keyboard.py'), path.join(E2E, 'atspi_check.py'), path.join(E2E, 'orca_check.py'),
-], {encoding: 'utf8'}));
-const steps = new Map(texts.STEPS.map(([what, , phrases]) => [what, phrases]));
-const said = (what, ...indices) => indices.map((index) => steps.get(what)[index]);
-const ENABLE = 'Enable Screen Reader';
 
-// The Linux checks' role names as Chromium's accessibility tree has them.
-const ROLES = {
-    'radio button': 'radio', 'push button': 'button', 'label': 'StaticText', 'panel': 'group',
-    'link': 'link', 'list': 'listbox', 'list item': 'option', 'text': 'textbox',
-};
-const NAMED_ROLES = ['radio', 'button', 'link', 'group', 'listbox', 'option', 'textbox'];
-
+// The tree's nodes that are not ignored, and a look-up by DOM node.
 async function tree(cdp) {
-    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
-    return nodes.filter((node) => !node.ignored).map((node) => ({
-        role: node.role && node.role.value,
-        name: (node.name && node.name.value) || '',
-        properties: Object.fromEntries((node.properties || []).map((p) => [p.name, p.value.value])),
-        backendId: node.backendDOMNodeId,
-        id: node.nodeId,
-        parent: node.parentId,
-    }));
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const shown = nodes.filter((node) => !node.ignored);
+    const byDom = new Map(shown.filter((node) => node.backendDOMNodeId).map((node) => [node.backendDOMNodeId, node]));
+    return { nodes: shown, byDom, all: new Map(nodes.map((node) => [node.nodeId, node])) };
 }
 
-function find(nodes, role, name) {
-    return nodes.find((node) => node.role === role && node.name === name);
+async function domId(cdp, handle) {
+    return handle.backendNodeId();
 }
 
-async function control(cdp, role, name, where) {
-    let nodes = [];
-    try {
-        return await lib.waitFor(`${where}: a ${role} named '${name}'`, async () => {
-            nodes = await tree(cdp);
-            return find(nodes, role, name);
-        });
-    } catch (error) {
-        const shown = nodes.filter((n) => NAMED_ROLES.includes(n.role) || n.role === 'StaticText')
-            .map((n) => `${n.role} '${n.name}'`);
-        lib.fail(`${error.message}; the tree has: ${shown.join(', ')}`);
+// The tree's node of an element, which must be there.
+async function nodeOf(cdp, axTree, handle, what) {
+    return axTree.byDom.get(await domId(cdp, handle)) || fail(`${what} has no node in the accessibility tree`);
+}
+
+// The text of a node's subtree, as its static texts read.
+function textUnder(axTree, node) {
+    let text = node.role && node.role.value === 'StaticText' ? node.name.value : '';
+    for (const id of node.childIds || []) {
+        const child = axTree.all.get(id);
+        if (child)
+            text += textUnder(axTree, child);
     }
+    return text;
 }
 
-// Every control of the table, by its caption and role; no control unnamed.
-async function expectControls(cdp, table, where) {
-    for (const [role, name] of table) await control(cdp, ROLES[role] || role, name, where);
-    const unnamed = [];
-    for (const node of await tree(cdp)) {
-        if (NAMED_ROLES.includes(node.role) && !node.name.trim() && (await ofProgram(cdp, node)))
-            unnamed.push(node.role);
+function named(node) {
+    return node.name && node.name.value ? node.name.value : '';
+}
+
+// A text as an accessible name has it: white space collapsed and trimmed.
+function asName(text) {
+    return text.replace(/\s+/g, ' ').trim();
+}
+
+function expectNode(node, role, name, what) {
+    check(node.role.value === role, `${what} is a ${node.role.value}, not a ${role}`);
+    check(named(node) === asName(name), `${what} is named '${named(node)}', not '${asName(name)}'`);
+}
+
+// The controls the keyboard stops at, in the design's tab order.
+async function tabStops(page, window) {
+    const stops = [];
+    for (const line of [...window.controls].filter((line) => line.tabIndex >= 0).sort((a, b) => a.tabIndex - b.tabIndex)) {
+        const stop = await page.evaluate((name) => {
+            const element = document.querySelector(`section.window:not([hidden]) [data-name="${name}"]`);
+            const input = element && (element.matches('button, input, select, a[href]') ? element : element.querySelector('input'));
+            return Boolean(input && !input.disabled);
+        }, line.name);
+        if (stop)
+            stops.push(line.name);
     }
-    if (unnamed.length) lib.fail(`${where}: ${unnamed.map((role) => 'a ' + role).join(', ')} without a name`);
+    return stops;
 }
 
-// Whether the node stands for one of the program's controls (Qt's own
-// elements around the windows are not).
-async function ofProgram(cdp, node) {
-    if (!node.backendId) return false;
-    const {object} = await cdp.send('DOM.resolveNode', {backendNodeId: node.backendId});
-    const {result} = await cdp.send('Runtime.callFunctionOn', {
-        objectId: object.objectId, returnByValue: true,
-        functionDeclaration: "function () { return Boolean(this.closest && this.closest('.qt-window-a11y-container')); }",
-    });
-    return result.value;
+// The node the tree reports focused (the document aside), and the element
+// that has the focus, as DOM node ids.
+async function focusSeen(cdp, page) {
+    const axTree = await tree(cdp);
+    const focusedNodes = axTree.nodes.filter((node) => property(node, 'focused') && node.role.value !== 'RootWebArea');
+    const active = await page.evaluateHandle(() => document.activeElement);
+    return { nodes: focusedNodes, active: await domId(cdp, active), axTree };
 }
 
-// As a screen reader activates an element: a click on it.
-async function activate(cdp, node) {
-    const {object} = await cdp.send('DOM.resolveNode', {backendNodeId: node.backendId});
-    await cdp.send('Runtime.callFunctionOn', {objectId: object.objectId, functionDeclaration: 'function () { this.click(); }'});
+async function expectFocusOn(cdp, page, window, name) {
+    const seen = await focusSeen(cdp, page);
+    check(seen.nodes.length === 1, `${window.name}: ${seen.nodes.length} nodes are focused in the tree`);
+    const input = await page.evaluateHandle((name) => {
+        const element = document.querySelector(`section.window:not([hidden]) [data-name="${name}"]`);
+        return element.matches('button, input, select, a[href]') ? element : element.querySelector('input');
+    }, name);
+    check(seen.nodes[0].backendDOMNodeId === seen.active, `${window.name}: the tree's focus is not the document's`);
+    check(seen.active === await domId(cdp, input),
+        `${window.name}: the focus is on ${await page.evaluate(() => document.activeElement.outerHTML.slice(0, 80))}, not ${name}`);
 }
 
-// What the live regions of the page say now.
-async function spoken(cdp) {
-    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
-    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-    const texts = [];
-    // Every live region of the page: Qt's beside its windows, and any the
-    // page has; each text once.
-    const seen = new Set();
-    const collectOnce = (node) => {
-        if (seen.has(node.nodeId)) return;
-        seen.add(node.nodeId);
-        if (node.role && node.role.value === 'StaticText' && node.name) texts.push(node.name.value);
-        for (const child of node.childIds || []) if (byId.has(child)) collectOnce(byId.get(child));
-    };
-    for (const node of nodes) {
-        const live = (node.properties || []).find((p) => p.name === 'live');
-        if (live && live.value.value !== 'off') collectOnce(node);
-    }
-    return texts.join(' ');
-}
+// The window's dialog, frames and controls: roles and names.
+async function expectNamed(cdp, page, window) {
+    const axTree = await tree(cdp);
+    const dialogs = axTree.nodes.filter((node) => node.role.value === 'dialog');
+    check(dialogs.length === 1, `${window.name}: ${dialogs.length} dialogs in the tree`);
+    const dialog = await nodeOf(cdp, axTree, await page.$(`#${window.name}`), window.name);
+    expectNode(dialog, 'dialog', window.caption, `the window ${window.name}`);
+    // The introduction begins with the first label that shows a text.
+    const labels = await labelTexts(page, window);
+    const intro = Object.values(labels).find((text) => text);
+    const description = dialog.description ? dialog.description.value : '';
+    check(intro && description.includes(intro.trim()), `${window.name} is described as '${description}', not by '${intro}'`);
+    const introLine = window.controls.find((line) => labels[line.name] === intro);
+    check(window.texts.some((entry) => entry.control === introLine.name && entry.text === intro) || introLine.caption === intro,
+        `${window.name}'s introduction '${intro}' is no text of its ${introLine.name}`);
 
-async function expectSaid(cdp, what, phrases) {
-    let heard = '';
-    try {
-        await lib.waitFor(what, async () => {
-            heard = await spoken(cdp);
-            return phrases.every((phrase) => heard.includes(phrase));
-        });
-    } catch (error) {
-        lib.fail(`${what}: the page did not say ${JSON.stringify(phrases.filter((p) => !heard.includes(p)))}; ` +
-            `it says '${heard}'`);
-    }
-    // Two live regions saying one thing make a screen reader say it twice.
-    const twice = phrases.filter((phrase) => heard.split(phrase).length > 2);
-    if (twice.length) lib.fail(`${what}: the page says ${JSON.stringify(twice)} more than once: '${heard}'`);
-}
-
-lib.run(async ({site, browser, consoles}) => {
-    const {page, lines} = await lib.openProgram(browser, site, {viewport: {width: 1280, height: 1024}});
-    consoles.push(lines);
-    const cdp = await page.createCDPSession();
-    await cdp.send('Accessibility.enable');
-    await lib.expectOnly(page, texts.MENU);
-
-    // Qt builds its accessibility tree once its button is pressed; the page
-    // must say where that button is.
-    const enable = await control(cdp, 'button', ENABLE, 'the menu');
-    const told = (await tree(cdp)).filter((n) => n.name.includes(ENABLE) && n.name !== ENABLE);
-    if (told.length === 0) lib.fail(`nothing on the page tells a screen reader's user of the button '${ENABLE}'`);
-    lib.pass(`the page tells of '${ENABLE}': '${told[0].name}'`);
-    await activate(cdp, enable);
-
-    await expectControls(cdp, texts.MENU_CONTROLS, 'the menu');
-    const links = [];
-    for (const node of await tree(cdp)) if (node.role === 'link' && (await ofProgram(cdp, node))) links.push(node.name);
-    if (links.length !== 2 || !links[0].startsWith('http') || !links[1].includes('@'))
-        lib.fail(`the contact labels read as ${JSON.stringify(links)}`);
-    lib.pass('the menu reads by its captions and roles, the contacts as links');
-
-    // Test C: opened, answered and ended through its elements alone.
-    await activate(cdp, await control(cdp, 'radio', 'C:', 'the menu'));
-    await lib.expectOnly(page, texts.TEST_C);
-    await expectSaid(cdp, 'test C opening', said('open test C', 0, 1));
-    lib.pass('test C says its name and introduction as it opens');
-    await expectControls(cdp, texts.TEST_C_CONTROLS, 'test C');
-    lib.pass('test C reads by its captions and roles');
-    const first = await control(cdp, 'radio', texts.TEST_C_CONTROLS[1][1], 'test C');
-    await activate(cdp, first);
-    await expectSaid(cdp, 'answer 1 of test C', said('choose it', 0));
-    await lib.waitFor('the chosen option checked', async () => {
-        const node = find(await tree(cdp), 'radio', first.name);
-        return node && node.properties.checked === 'true';
-    });
-    lib.pass('choosing answer 1 announces its analysis, and the option reads as checked');
-    await activate(cdp, await control(cdp, 'button', '結束測驗', 'test C'));
-    await lib.expectOnly(page, texts.MENU);
-    await expectSaid(cdp, 'the menu again', said('end test C', 0));
-    lib.pass('End test brings the menu back, which says its heading');
-
-    // Test G: its boxes are text boxes named by their labels; typed into as
-    // a screen reader's user types, each ordering is announced.
-    await activate(cdp, await control(cdp, 'radio', 'G:', 'the menu'));
-    await lib.expectOnly(page, texts.TEST_G);
-    await expectSaid(cdp, 'test G opening', said('open test G', 0, 1));
-    // Named as the Linux check (atspi_keyboard.py) finds them.
-    const box = await control(cdp, 'textbox', '第一組的喜愛順序', 'test G');
-    await control(cdp, 'textbox', '第二組的喜愛順序', 'test G');
-    await control(cdp, 'StaticText', said('open test G', 2)[0], 'test G');
-    await control(cdp, 'StaticText', said('Tab to box 2', 0)[0], 'test G');
-    lib.pass('test G says its name and introduction, and has two named text boxes');
-    const {object} = await cdp.send('DOM.resolveNode', {backendNodeId: box.backendId});
-    await cdp.send('Runtime.callFunctionOn', {objectId: object.objectId, functionDeclaration: 'function () { this.focus(); }'});
-    await page.keyboard.type('32154');
-    await expectSaid(cdp, 'typing 32154 in test G', said('type 32154 quickly', 0));
-    lib.pass('32154 typed into the first box announces its criteria');
-    await activate(cdp, await control(cdp, 'button', '結束測驗', 'test G'));
-    await lib.expectOnly(page, texts.MENU);
-
-    // Test A: its list reads as a list box of named items.
-    await activate(cdp, await control(cdp, 'radio', 'A:', 'the menu'));
-    await lib.expectOnly(page, '社交');
-    const items = await lib.waitFor('the items of test A\'s list', async () => {
-        const nodes = await tree(cdp);
-        const found = nodes.filter((n) => n.role === 'option');
-        return nodes.some((n) => n.role === 'listbox') && found.length > 1 ? found : null;
-    });
-    if (items.some((item) => !item.name.trim())) lib.fail('test A has list items without a name');
-    const list = (await tree(cdp)).find((n) => n.role === 'listbox');
-    if (items.some((item) => item.parent !== list.id)) lib.fail('test A\'s items are not all children of its list box');
-    for (const name of texts.TEST_A_ITEMS) {
-        if (!items.some((item) => item.name === name))
-            lib.fail(`test A's list has no item '${name}': ${JSON.stringify(items.map((item) => item.name))}`);
-    }
-    if (items.some((item) => item.properties.selected === true)) lib.fail('test A has an item selected before any is chosen');
-    lib.pass(`test A's list reads as a list box of ${items.length} named items, none selected`);
-    // As on Linux: Tab to the list, and each arrow key selects the next item.
-    await page.keyboard.press('Tab');
-    for (const name of texts.TEST_A_ITEMS) {
-        await page.keyboard.press('ArrowDown');
-        let selected = [];
-        try {
-            await lib.waitFor(`'${name}' alone selected`, async () => {
-                selected = (await tree(cdp)).filter((n) => n.role === 'option' && n.properties.selected === true);
-                return selected.length === 1 && selected[0].name === name;
-            });
-        } catch (error) {
-            lib.fail(`${error.message}; selected: ${JSON.stringify(selected.map((n) => n.name))}`);
+    for (const line of window.controls) {
+        const handle = await control(page, line.name);
+        const what = `${window.name}'s ${line.name}`;
+        const isLink = await handle.evaluate((element) => element.matches('a[href]'));
+        if (line.kind === 'frame') {
+            expectNode(await nodeOf(cdp, axTree, handle, what), 'group', line.caption, what);
+        } else if (line.kind === 'button') {
+            expectNode(await nodeOf(cdp, axTree, handle, what), 'button', line.caption, what);
+        } else if (line.kind === 'text') {
+            expectNode(await nodeOf(cdp, axTree, handle, what), 'textbox', line.caption, what);
+        } else if (line.kind === 'list') {
+            const list = await nodeOf(cdp, axTree, handle, what);
+            expectNode(list, 'listbox', line.caption, what);
+            const items = window.texts.filter((entry) => entry.control === line.name).map((entry) => entry.text);
+            const options = await handle.$$('option');
+            check(options.length === items.length, `${what} holds ${options.length} items, not ${items.length}`);
+            for (const [index, option] of options.entries())
+                expectNode(await nodeOf(cdp, axTree, option, `${what}'s item ${index + 1}`), 'option', items[index], `${what}'s item ${index + 1}`);
+        } else if (line.kind === 'option') {
+            const radio = await nodeOf(cdp, axTree, await handle.$('input'), what);
+            const caption = await shownText(page, line.name);
+            check(caption && (caption === line.caption || window.texts.some((entry) => entry.control === line.name && entry.text === caption)),
+                `${what} shows '${caption}', no text of the model's`);
+            let name = caption;
+            if (window === menu) {
+                // The topic: the menu's label on the option's line.
+                const topic = window.controls.find((other) => other.kind === 'label' && other.container === line.container
+                    && other.top === line.top && other !== line);
+                check(topic, `no topic beside ${what} in the model`);
+                name = `${caption} ${topic.caption}`;
+            }
+            expectNode(radio, 'radio', name, what);
+        } else if (line.kind === 'label' && isLink) {
+            expectNode(await nodeOf(cdp, axTree, handle, what), 'link', line.caption, what);
         }
     }
-    lib.pass('test A\'s arrow keys select its items one by one, and each reads as selected');
+    // Options on the window itself: one group, named.
+    const group = await page.$(`#${window.name} .group`);
+    if (group) {
+        const node = await nodeOf(cdp, axTree, group, `${window.name}'s group of options`);
+        check(node.role.value === 'radiogroup' && named(node), `${window.name}'s options on the window are no named radiogroup`);
+    }
+    const close = await nodeOf(cdp, axTree, await page.$(`#${window.name} .titlebar .close`), `${window.name}'s close button`);
+    check(close.role.value === 'button' && named(close), `${window.name}'s close button is no named button`);
+    // Nothing a user meets goes unnamed anywhere on the page.
+    const unnamed = axTree.nodes.filter((node) => NAMED.has(node.role.value) && !named(node));
+    check(unnamed.length === 0, `unnamed in the tree: ${unnamed.map((node) => node.role.value).join(', ')}`);
+}
+
+// The first focus is the design's, and after Tab the tree reports the next stop.
+async function expectFocus(cdp, page, window) {
+    const stops = await tabStops(page, window);
+    check(stops.length >= 2, `${window.name} has ${stops.length} tab stops`);
+    await waitFor(`the first focus in ${window.name}`, async () => (await page.evaluate(() => document.activeElement.closest('[data-name]')?.dataset.name)) === stops[0]);
+    await expectFocusOn(cdp, page, window, stops[0]);
+    await page.keyboard.press('Tab');
+    await expectFocusOn(cdp, page, window, stops[1]);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await expectFocusOn(cdp, page, window, stops[0]);
+}
+
+// A choice, the mouse's or the keyboard's: the first option of each group
+// (test B asks two questions), the list's first item or a digit in the
+// first text box.
+async function choose(page, window) {
+    const options = window.controls.filter((line) => line.kind === 'option');
+    const firsts = options.filter((line, index) => options.findIndex((other) => other.container === line.container) === index);
+    const list = window.controls.find((line) => line.kind === 'list');
+    const box = window.controls.find((line) => line.kind === 'text');
+    if (firsts.length) {
+        for (const option of firsts)
+            await (await (await control(page, option.name)).$('input')).click();
+    } else if (list)
+        await (await control(page, list.name)).select(window.texts.find((entry) => entry.control === list.name).text);
+    else if (box)
+        await (await control(page, box.name)).type('1');
+    else
+        fail(`${window.name} has nothing to choose`);
+}
+
+// The result reaches the live region, and it is what the window shows.
+async function expectAnnounced(cdp, page, window) {
+    const before = await labelTexts(page, window);
+    const count = await newsCount(page);
+    await choose(page, window);
+    const said = await newsAfter(page, count, `${window.name}'s result in the live region`);
+    const after = await labelTexts(page, window);
+    const changed = Object.keys(after).filter((name) => after[name] !== before[name] && after[name]);
+    check(changed.length > 0, `a choice in ${window.name} changes no label`);
+    for (const name of changed)
+        check(said.includes(after[name].trim()), `the live region reads '${said}', without ${name}'s '${after[name]}'`);
+    const axTree = await tree(cdp);
+    const region = await nodeOf(cdp, axTree, await page.$('#news'), 'the live region');
+    check(property(region, 'live') === 'polite', `the live region is '${property(region, 'live')}', not polite`);
+    check(asName(textUnder(axTree, region)) === asName(said), `the tree's live region reads '${textUnder(axTree, region)}', not '${said}'`);
+}
+
+// Test G: six characters, one too many; its message box is a modal alert
+// dialog named by its title, its words as description, its button focused.
+async function expectMessageBox(cdp, page, window) {
+    const box = window.controls.find((line) => line.kind === 'text');
+    const notices = window.texts.filter((entry) => entry.control === '').map((entry) => entry.text);
+    check(notices.length === 2, `${window.name} has ${notices.length} notices in the model`);
+    const input = await control(page, box.name);
+    await input.evaluate((element) => {
+        element.value = '';
+    });
+    await input.focus();
+    await page.keyboard.type('123456');
+    await page.waitForSelector('dialog.message[open]');
+    const axTree = await tree(cdp);
+    const alert = await nodeOf(cdp, axTree, await page.$('dialog.message'), 'the message box');
+    check(alert.role.value === 'alertdialog', `the message box is a ${alert.role.value}`);
+    check(property(alert, 'modal') === true, 'the message box is not modal');
+    const words = alert.description ? alert.description.value : '';
+    check(notices.includes(named(alert)) && notices.includes(words) && named(alert) !== words,
+        `the message box is named '${named(alert)}', described '${words}': not the window's notices`);
+    const title = await page.$eval('dialog.message .caption', (element) => element.textContent);
+    check(named(alert) === title, `the message box is named '${named(alert)}', its title reads '${title}'`);
+    const seen = await focusSeen(cdp, page);
+    const button = await page.$('dialog.message button');
+    check(seen.nodes.length === 1 && seen.nodes[0].backendDOMNodeId === await domId(cdp, button),
+        'the message box\'s button does not have the focus in the tree');
+    check(named(seen.nodes[0]), 'the message box\'s button has no name');
+    // Only the box is there for a reader: the window under it is inert.
+    const windowNode = axTree.byDom.get(await domId(cdp, await page.$(`#${window.name}`)));
+    check(!windowNode, `${window.name} stays in the tree under its modal message box`);
+    const count = await newsCount(page);
+    await page.keyboard.press('Enter');
+    await waitFor('the message box to go', async () => !(await page.$('dialog.message')));
+    const said = await newsAfter(page, count, 'the sentence in the live region after the message box');
+    check(Object.values(await labelTexts(page, window)).includes(said),
+        `the live region reads '${said}', which the window does not show`);
+}
+
+await run(async ({ browser, site, consoles }) => {
+    const { page, lines } = await openProgram(browser, site, { viewport: { width: 1280, height: 800 } });
+    consoles.push(lines);
+    await watchNews(page);
+    const cdp = await page.createCDPSession();
+    await expectNamed(cdp, page, menu);
+    await expectFocus(cdp, page, menu);
+    pass(`the menu: a dialog named ${menu.caption}, its frame, options with their topics, links and buttons named; the focus followed`);
+    for (const test of tests(windows)) {
+        const window = test.window;
+        await openTest(page, test);
+        await expectNamed(cdp, page, window);
+        await expectFocus(cdp, page, window);
+        await expectAnnounced(cdp, page, window);
+        if (window.texts.some((entry) => entry.control === ''))
+            await expectMessageBox(cdp, page, window);
+        pass(`${window.name} (${window.caption}): named, described, the focus followed, the result announced`);
+        await (await control(page, 'Command1')).click();
+        await expectOnly(page, 'form1');
+    }
 });
