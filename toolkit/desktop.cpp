@@ -6,6 +6,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#ifdef PSYTEST_HAVE_WAYLAND
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client-core.h>
+#endif
+
 #if defined(PSYTEST_HAVE_XCB) && QT_CONFIG(xcb)
 #define PSYTEST_X11_HINTS
 #include <xcb/xcb.h>
@@ -20,19 +25,69 @@
 
 namespace tk {
 
+namespace {
+
+// Qt's own title bar on Wayland offers maximise to every window and asks
+// the compositor at once. A maximised state must be obeyed at the size the
+// compositor names, which a fixed window cannot: the compositor would end
+// the connection at its next frame. Qt sends only what differs from the
+// state it was last given, so the retraction goes out here, by hand, within
+// the same call: both reach the compositor together, and it answers with
+// the normal state.
+void takeBackMaximise(QWindow &window)
+{
+#ifdef PSYTEST_HAVE_WAYLAND
+    QObject::connect(
+        &window, &QWindow::windowStateChanged, &window, [&window](Qt::WindowState state) {
+            if (state != Qt::WindowMaximized)
+                return;
+            QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+            auto *toplevel = native
+                ? static_cast<wl_proxy *>(native->nativeResourceForWindow("xdg_toplevel", &window))
+                : nullptr;
+            // xdg_toplevel.unset_maximized
+            constexpr uint32_t UnsetMaximized = 10;
+            if (toplevel)
+                wl_proxy_marshal_flags(
+                    toplevel, UnsetMaximized, nullptr, wl_proxy_get_version(toplevel), 0);
+        });
+#else
+    Q_UNUSED(window)
+#endif
+}
+
+} // namespace
+
 void holdNormalState(QWidget &window)
 {
     window.winId();
     QWindow *handle = window.windowHandle();
     const QRect geometry = window.geometry();
+    const bool wayland = QGuiApplication::platformName().startsWith(u"wayland");
+    if (wayland)
+        takeBackMaximise(*handle);
     // Queued: the window system's state change is still being delivered.
     QObject::connect(
         handle, &QWindow::windowStateChanged, &window,
-        [&window, handle, geometry] {
-            if (handle->windowStates() == Qt::WindowNoState)
+        [&window, handle, geometry, wayland](Qt::WindowState changed) {
+            if (wayland && changed == Qt::WindowMinimized) {
+                // Wayland has no way to ask for a minimised window back (Qt
+                // even reports it normal again at once); a window mapped
+                // anew is shown, and given the keyboard.
+                window.hide();
+                window.setVisible(true);
+                window.activateWindow();
+                return;
+            }
+            const Qt::WindowStates states = handle->windowStates();
+            if (states == Qt::WindowNoState)
                 return;
             handle->setWindowStates(Qt::WindowNoState);
             window.setGeometry(geometry);
+            // Back from a minimise, the window manager may leave the
+            // keyboard with another window; the window asks for it.
+            if (states & Qt::WindowMinimized)
+                handle->requestActivate();
         },
         Qt::QueuedConnection);
 }
