@@ -15,6 +15,9 @@
 #define PSYTEST_X11_HINTS
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -185,6 +188,66 @@ void moveAndCloseOnly(xcb_connection_t *connection, xcb_window_t window)
         static_cast<uint32_t>(hints.size()), hints.data());
 }
 
+// A window manager's shade (Xfwm4's button, a double click on Fluxbox's
+// title) leaves only the title bar of a window that offers no such thing;
+// as with a minimise, the window asks to be unshaded at once.
+class UndoShade : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    UndoShade(QWidget &window, xcb_connection_t *connection)
+        : QObject(&window)
+        , m_window(window)
+        , m_connection(connection)
+        , m_state(atom(connection, "_NET_WM_STATE"))
+        , m_shaded(atom(connection, "_NET_WM_STATE_SHADED"))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        const auto id = static_cast<xcb_window_t>(m_window.internalWinId());
+        if (change->window != id || change->atom != m_state || !isShaded(id))
+            return false;
+        xcb_client_message_event_t request {};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = m_state;
+        request.data.data32[0] = 0; // remove
+        request.data.data32[1] = m_shaded;
+        request.data.data32[3] = 1; // asked by the application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_send_event(m_connection, false, root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&request));
+        xcb_flush(m_connection);
+        return false;
+    }
+
+private:
+    bool isShaded(xcb_window_t id) const
+    {
+        const auto reply = tk::property(m_connection, id, m_state, XCB_ATOM_ATOM);
+        if (!reply || reply->format != 32)
+            return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const auto *end = atoms + xcb_get_property_value_length(reply.get()) / 4;
+        return std::find(atoms, end, m_shaded) != end;
+    }
+
+    QWidget &m_window;
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_state;
+    xcb_atom_t m_shaded;
+};
+
 // Writes the hints just before each mapping: a window manager drops a
 // withdrawn window's state, and Qt writes its own flags' hints when it
 // makes the window.
@@ -224,10 +287,38 @@ private:
 void describeFixedDialog(QWidget &window)
 {
 #ifdef PSYTEST_X11_HINTS
-    if (QGuiApplication::platformName() == u"xcb")
-        window.installEventFilter(new FixedDialogHints(&window));
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    window.installEventFilter(new FixedDialogHints(&window));
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        new UndoShade(window, x11->connection());
 #else
     Q_UNUSED(window)
+#endif
+}
+
+} // namespace tk
+
+namespace tk {
+
+bool windowManagerTiles()
+{
+#ifdef PSYTEST_X11_HINTS
+    // i3 names its control socket on the root window, for programs that it
+    // did not start itself.
+    if (QGuiApplication::platformName() != u"xcb")
+        return false;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto socket
+        = property(connection, root, atom(connection, "I3_SOCKET_PATH"), XCB_ATOM_ANY);
+    return socket && xcb_get_property_value_length(socket.get()) > 0;
+#else
+    return false;
 #endif
 }
 

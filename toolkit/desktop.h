@@ -14,9 +14,13 @@ namespace tk {
 void holdNormalState(QWidget &window);
 
 // Tells the window manager (X11) that the window may be moved and closed,
-// nothing else, and keeps it off the taskbar where the window manager's
-// switcher still lists windows that the taskbar leaves out. Elsewhere
-// nothing.
+// nothing else, keeps it off the taskbar where the window manager's
+// switcher still lists windows that the taskbar leaves out, and asks it
+// back unshaded whenever the window manager shades it. Elsewhere nothing.
 void describeFixedDialog(QWidget &window);
+
+// Whether the X11 window manager says on the root window that it tiles
+// (i3, which names its control socket there). Elsewhere false.
+bool windowManagerTiles();
 
 } // namespace tk

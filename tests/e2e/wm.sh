@@ -205,7 +205,7 @@ expect_placed() {
     local id=$1 at=$2 size=$3 what=$4 deadline=$((SECONDS + WAIT)) got state
     while :; do
         got="$(client_at "$id") $(size_of "$id")"
-        state=$(atoms "$id" _NET_WM_STATE | grep -E 'MAXIMIZED|FULLSCREEN|HIDDEN' || true)
+        state=$(atoms "$id" _NET_WM_STATE | grep -E 'MAXIMIZED|FULLSCREEN|HIDDEN|SHADED' || true)
         [[ "$got" == "$at $size" && -z "$state" ]] &&
             [[ "$(xwininfo -id "$id" | sed -n 's/^ *Map State: *//p')" == IsViewable ]] && return
         ((SECONDS < deadline)) ||
@@ -382,7 +382,7 @@ for entry in "${tests[@]}"; do
         expect_placed "$form" "$at" "$size" "test $letter after $key"
         pass "test $letter is back at its place after $key"
     done
-    for request in "-b add,maximized_vert,maximized_horz" "-b add,fullscreen"; do
+    for request in "-b add,maximized_vert,maximized_horz" "-b add,fullscreen" "-b add,shaded"; do
         read -ra request <<<"$request"
         wmctrl -i -r "$form" "${request[@]}"
         wm_settled
@@ -392,7 +392,8 @@ for entry in "${tests[@]}"; do
     xdotool windowminimize "$form"
     wm_settled
     expect_placed "$form" "$at" "$size" "test $letter after minimising it"
-    pass "test $letter is back at its place after minimising it"
+    expect_active "$form" "test $letter back from its minimise"
+    pass "test $letter is back at its place after minimising it, and active"
 
     # Away to the other program and back with the window manager's switcher.
     activate "$other"
