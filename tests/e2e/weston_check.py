@@ -117,8 +117,10 @@ def main():
 
         point(log, started, placed, TITLE_TEXT, "the title")
         on_seat("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
-        log.wait_for(r"wl_pointer[@#]\d+\.button\(\d+, \d+, 272, 0\)(?s:.*)"
-                     r"wl_pointer[@#]\d+\.button\(\d+, \d+, 272, 0\)", "the double click", started)
+        # Each press on the title starts a move, whose grab takes the
+        # release: the two moves asked are what the program makes of it.
+        log.wait_for(r"-> xdg_toplevel[@#]\d+\.move\((?s:.*)-> xdg_toplevel[@#]\d+\.move\(",
+                     "the double click", started)
         now = views(started.pid).get(TEST_G)
         if now != placed:
             fail(f"after maximise and a double click on its title, test G is at {now}, was {placed}")

@@ -3,10 +3,12 @@
 # The program under a real X11 window manager: the menu and tests A, G and J,
 # each where its design puts it, a test window moving and closing only, off
 # the taskbar where the window manager's switcher still reaches it, back at
-# its place whatever the window manager's keys and requests do to it, and
-# back in front with Alt+Tab from another program. A picture of the whole
+# its place whatever the window manager's keys and requests do to it
+# (maximise, fullscreen, shade, minimise, after which it is active again),
+# and back in front with Alt+Tab from another program. A picture of the whole
 # screen with test G in front.
-# Usage: wm.sh WM PROGRAM   (WM: openbox, xfwm4, icewm, fluxbox or kwin_x11;
+# Usage: wm.sh WM PROGRAM   (WM: openbox, xfwm4, icewm, fluxbox, kwin_x11,
+# metacity, mutter or marco;
 # needs DISPLAY, e.g. under with-xvfb.sh, a session bus of its own, and
 # PSYTEST_SHOTS, e.g. under in-pictures.sh)
 set -euo pipefail
@@ -25,9 +27,6 @@ source "$here/xprogram.sh"
 # What each window manager does of its own, as measured:
 #   keys     its own keys that maximise or fullscreen the active window
 #            (Openbox and KWin bind none by default: requests alone there)
-#   frame    "frame" where it puts the frame's corner at the asked position
-#            (it ignores the static gravity that Qt asks for), "client"
-#            where the client stands there
 #   skip     whether a test window is kept off its taskbar: Xfwm4's Alt+Tab
 #            leaves out windows that the taskbar leaves out, so there it
 #            keeps its entry
@@ -38,7 +37,7 @@ source "$here/xprogram.sh"
 #            it takes Alt's release only once that is drawn: Xfwm4 holds the
 #            keyboard before it listens, and misses a release that comes
 #            in between
-keys=() frame=frame skip=yes allowed=() ready= switcher=
+keys=() skip=yes allowed=() ready= switcher=
 helpers=()
 config=$work/config
 mkdir -p "$config"
@@ -72,7 +71,6 @@ icewm)
     export ICEWM_PRIVCFG=$config/icewm
     command=(icewm)
     keys=(alt+F10 alt+F11)
-    frame=client
     ready=TaskBar
     ;;
 fluxbox)
@@ -123,7 +121,18 @@ EOF
     export KWIN_COMPOSE=N
     command=(dbus-run-session --config-file="$config/bus.conf" -- kwin_x11)
     allowed=(_NET_WM_ACTION_MINIMIZE)
-    frame=client
+    ;;
+metacity | marco)
+    # Like Xfwm4, their switchers leave out a window kept off the taskbar
+    # (Marco needs MATE's settings schemas to start).
+    command=("$wm" --no-composite)
+    keys=(alt+F10)
+    skip=no
+    ;;
+mutter)
+    command=(mutter --x11 --replace)
+    keys=(alt+F10)
+    skip=no
     ;;
 *) fail "no window manager '$wm' known" ;;
 esac
@@ -168,36 +177,14 @@ pass "$wm runs"
 
 # The window's X properties, one a line.
 atoms() { xprop -id "$1" "$2" | sed -n 's/^[^=]*= //p' | tr -d ' ' | tr ',' '\n'; }
-client_at() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: *\([0-9]*,[0-9]*\).*/\1/p'; }
+# Where the client area stands on the screen, as X has it: xdotool adds the
+# frame's extents under some window managers (Xfwm4).
+client_at() { xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *\(-\?[0-9]*\)$/\1/p' | paste -sd,; }
 size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: *//p'; }
 
-# The window manager's frame around window $1: its ancestor that is a child of the root.
-frame_of() {
-    local id=$1 line
-    while :; do
-        line=$(xwininfo -children -id "$id" | grep '^ *Parent window id:') ||
-            fail "window $id has no parent"
-        if [[ "$line" == *"(the root window)"* ]]; then
-            echo "$id"
-            return
-        fi
-        id=$(sed -n 's/^ *Parent window id: *\(0x[0-9a-f]*\).*/\1/p' <<<"$line")
-    done
-}
-
-# Where the client of window $1 must stand if its design says $2 (x,y): there
-# itself, or (frame) where the frame's window stands there, its own X border
-# outside.
-expected_at() {
-    local id=$1 x=${2%,*} y=${2#*,} left top border
-    if [[ "$frame" == frame ]]; then
-        read -r left _ top _ <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/^[^=]*= //p' | tr -d ',')"
-        [[ -n "$top" ]] || fail "$wm gives window $id no frame extents"
-        border=$(xwininfo -id "$(frame_of "$id")" | sed -n 's/^ *Border width: *//p')
-        x=$((x + left - border)) y=$((y + top - border))
-    fi
-    echo "$x,$y"
-}
+# Where the client of window $1 must stand if its design says $2 (x,y):
+# there, under every window manager measured (Qt asks for static gravity).
+expected_at() { echo "$2"; }
 
 # Waits until window $1 stands at $2 (x,y) with size $3, visible and in no
 # other state; $4 says after what.
