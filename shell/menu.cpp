@@ -5,6 +5,7 @@
 #include "navigation.h"
 #include "platform.h"
 
+#include "toolkit/desktop.h"
 #include "toolkit/program.h"
 
 #include <QToolTip>
@@ -143,8 +144,10 @@ void MainMenu::bindEvents()
 void MainMenu::onLoad()
 {
     // A tiled menu would fill the screen with its controls in a corner.
-    if (desktopTilesWindows())
+    if (desktopTilesWindows()) {
         widget()->setFixedSize(widget()->size());
+        tk::keepFloating(*widget());
+    }
     setIntroduction({widgetOf(Greeting)->caption()});
     for (std::size_t index = 0; index < TestWindows.size(); ++index) {
         tk::OptionButton *letter = widgetOf(Letters[index]);

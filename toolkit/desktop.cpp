@@ -18,6 +18,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -301,6 +305,145 @@ void describeFixedDialog(QWidget &window)
 } // namespace tk
 
 namespace tk {
+
+#ifdef PSYTEST_X11_HINTS
+namespace {
+
+// Where i3 or sway takes commands: the socket it hands its programs, or
+// the one i3 names on the root window for programs it did not start.
+QByteArray commandSocket(xcb_connection_t *connection)
+{
+    for (const char *name : {"I3SOCK", "SWAYSOCK"}) {
+        if (const QByteArray path = qgetenv(name); !path.isEmpty())
+            return path;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto socket
+        = property(connection, root, atom(connection, "I3_SOCKET_PATH"), XCB_ATOM_ANY);
+    if (!socket || socket->format != 8)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(socket.get())),
+        xcb_get_property_value_length(socket.get()));
+}
+
+// Runs one command of i3's (and sway's) command language; its answer is
+// not waited for.
+void runCommand(const QByteArray &socketPath, const QByteArray &command)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (socketPath.isEmpty() || std::size_t(socketPath.size()) >= sizeof address.sun_path)
+        return;
+    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return;
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        // "i3-ipc", the payload's length and the message's type (0, a
+        // command), in the machine's own byte order, then the payload.
+        const std::array<uint32_t, 2> header {uint32_t(command.size()), 0};
+        QByteArray message("i3-ipc");
+        message.append(reinterpret_cast<const char *>(header.data()), sizeof header);
+        message.append(command);
+        [[maybe_unused]] const auto sent
+            = ::send(socket, message.constData(), std::size_t(message.size()), MSG_NOSIGNAL);
+    }
+    ::close(socket);
+}
+
+// A window of one size under a tiling window manager: tiled by the user, it
+// is floated again; shown or floated again, its client area is put at its
+// place, where i3 puts the frame's corner instead (Qt, told of no frame,
+// believes the window at its place already). Moved by the user afterwards,
+// it stays where it was moved.
+class KeepFloating : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    KeepFloating(QWidget &window, xcb_connection_t *connection)
+        : QObject(&window)
+        , m_window(window)
+        , m_connection(connection)
+        , m_socket(commandSocket(connection))
+        , m_place(window.geometry().topLeft())
+        , m_size(window.size())
+    {
+        window.installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (!m_placing || type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const auto id = static_cast<xcb_window_t>(m_window.internalWinId());
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_MAP_NOTIFY) {
+            if (reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == id)
+                place(id);
+        } else if (kind == XCB_CONFIGURE_NOTIFY) {
+            const auto *change = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            if (change->window == id && QSize(change->width, change->height) == m_size)
+                place(id);
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            m_placing = true;
+        } else if (event->type() == QEvent::Resize && m_window.isVisible()
+            && m_window.size() != m_size) {
+            m_placing = true;
+            runCommand(m_socket,
+                QByteArrayLiteral("[id=") + QByteArray::number(m_window.internalWinId())
+                    + QByteArrayLiteral("] floating enable"));
+        }
+        return false;
+    }
+
+private:
+    // Where X has the client area, against its place.
+    void place(xcb_window_t id)
+    {
+        m_placing = false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const ReplyPointer<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, id, root, 0, 0), nullptr));
+        if (!at || QPoint(at->dst_x, at->dst_y) == m_place)
+            return;
+        const std::array<uint32_t, 2> place {uint32_t(m_place.x()), uint32_t(m_place.y())};
+        xcb_configure_window(
+            m_connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+        xcb_flush(m_connection);
+    }
+
+    QWidget &m_window;
+    xcb_connection_t *m_connection;
+    QByteArray m_socket;
+    QPoint m_place;
+    QSize m_size;
+    bool m_placing = false;
+};
+
+} // namespace
+#endif
+
+void keepFloating(QWidget &window)
+{
+#ifdef PSYTEST_X11_HINTS
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || commandSocket(x11->connection()).isEmpty())
+        return;
+    new KeepFloating(window, x11->connection());
+#else
+    Q_UNUSED(window)
+#endif
+}
 
 bool windowManagerTiles()
 {

@@ -19,6 +19,11 @@ void holdNormalState(QWidget &window);
 // back unshaded whenever the window manager shades it. Elsewhere nothing.
 void describeFixedDialog(QWidget &window);
 
+// Under a tiling window manager (X11: i3, sway's XWayland), a window of one
+// size that the user tiles is floated again, and its client area is put at
+// its place when it is shown. Elsewhere nothing.
+void keepFloating(QWidget &window);
+
 // Whether the X11 window manager says on the root window that it tiles
 // (i3, which names its control socket there). Elsewhere false.
 bool windowManagerTiles();

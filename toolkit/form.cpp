@@ -91,6 +91,7 @@ void Form::build()
     if (m_design.border == BorderStyle::FixedDialog) {
         describeFixedDialog(*window);
         holdNormalState(*window);
+        keepFloating(*window);
     }
 
     m_byLine.resize(m_design.controls.size());
