@@ -17,6 +17,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -326,30 +327,57 @@ QByteArray commandSocket(xcb_connection_t *connection)
         xcb_get_property_value_length(socket.get()));
 }
 
-// Runs one command of i3's (and sway's) command language; its answer is
-// not waited for.
-void runCommand(const QByteArray &socketPath, const QByteArray &command)
+// One command of i3's (and sway's) command language, on a connection of its
+// own. The connection stays open until the answer comes: sway drops a
+// connection closed under it before it reads the command.
+class Command : public QObject
 {
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (socketPath.isEmpty() || std::size_t(socketPath.size()) >= sizeof address.sun_path)
-        return;
-    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return;
-    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+public:
+    Command(const QByteArray &socketPath, const QByteArray &command, QObject *parent)
+        : QObject(parent)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        // Unsent, it goes at once.
+        deleteLater();
+        if (socketPath.isEmpty() || std::size_t(socketPath.size()) >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_socket < 0
+            || ::connect(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                != 0)
+            return;
         // "i3-ipc", the payload's length and the message's type (0, a
         // command), in the machine's own byte order, then the payload.
         const std::array<uint32_t, 2> header {uint32_t(command.size()), 0};
         QByteArray message("i3-ipc");
         message.append(reinterpret_cast<const char *>(header.data()), sizeof header);
         message.append(command);
-        [[maybe_unused]] const auto sent
-            = ::send(socket, message.constData(), std::size_t(message.size()), MSG_NOSIGNAL);
+        if (::send(m_socket, message.constData(), std::size_t(message.size()), MSG_NOSIGNAL)
+            != message.size())
+            return;
+        // Sent, it waits for its answer.
+        QCoreApplication::removePostedEvents(this, QEvent::DeferredDelete);
+        m_answer = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
+        QObject::connect(m_answer, &QSocketNotifier::activated, this, [this] {
+            // Once the answer comes, the command has run.
+            std::array<char, 512> answer;
+            [[maybe_unused]] const auto got = ::recv(m_socket, answer.data(), answer.size(), 0);
+            m_answer->setEnabled(false);
+            deleteLater();
+        });
     }
-    ::close(socket);
-}
+    ~Command() override
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+
+private:
+    int m_socket = -1;
+    QSocketNotifier *m_answer = nullptr;
+};
 
 // A window of one size under a tiling window manager: tiled by the user, it
 // is floated again; shown or floated again, its client area is put at its
@@ -397,9 +425,10 @@ protected:
         } else if (event->type() == QEvent::Resize && m_window.isVisible()
             && m_window.size() != m_size) {
             m_placing = true;
-            runCommand(m_socket,
+            new Command(m_socket,
                 QByteArrayLiteral("[id=") + QByteArray::number(m_window.internalWinId())
-                    + QByteArrayLiteral("] floating enable"));
+                    + QByteArrayLiteral("] floating enable"),
+                this);
         }
         return false;
     }

@@ -2,7 +2,7 @@
 """Under sway, a tiling compositor: the menu floats at its designed size,
 not tiled over the screen, with the program left to choose its platform
 (XWayland, which sway offers) and on Wayland itself; a test window opened
-from the menu floats too. Window facts are sway's own (swaymsg -t get_tree),
+from the menu floats too, and floats again at its size when it is tiled. Window facts are sway's own (swaymsg -t get_tree),
 read anew on each of its window events; each window is photographed.
 Usage: sway_check.py PROGRAM (under with-sway.sh, PSYTEST_SHOTS set)."""
 
@@ -124,6 +124,13 @@ def open_test_g(events, started):
     expect_floating(test, "test G", TEST_G_SIZE)
     photograph("Form8.png")
     print(f"ok: test G: floating {test['window_rect']}")
+    # Tiled as by the user's Mod+Shift+Space, it asks to float again.
+    subprocess.run(["swaymsg", f"[con_id={test['id']}] floating disable"], check=True,
+                   capture_output=True, timeout=WAIT)
+    events.wait_for("test G tiled", lambda w: w["id"] == test["id"] and not w["floating"])
+    again = events.wait_for("test G floating again", lambda w: w["id"] == test["id"] and w["floating"]
+                            and (w["window_rect"]["width"], w["window_rect"]["height"]) == TEST_G_SIZE)
+    print(f"ok: tiled, test G floats again at its size: {again['window_rect']}")
 
 
 def main():
