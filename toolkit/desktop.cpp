@@ -303,10 +303,6 @@ void describeFixedDialog(QWidget &window)
 #endif
 }
 
-} // namespace tk
-
-namespace tk {
-
 #ifdef PSYTEST_X11_HINTS
 namespace {
 

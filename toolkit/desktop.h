@@ -9,8 +9,11 @@ class QWidget;
 namespace tk {
 
 // Brings a fixed window back to its normal state and its present geometry
-// whenever the window system maximises, fullscreens or minimises it anyway.
-// Works on every platform, through the window's own states.
+// whenever the window system maximises, fullscreens or minimises it anyway,
+// and asks for the keyboard back after a minimise. Works on every platform,
+// through the window's own states; on Wayland a maximise that Qt's own
+// title bar asks for is taken back before the compositor can answer it, and
+// a minimised window maps itself anew.
 void holdNormalState(QWidget &window);
 
 // Tells the window manager (X11) that the window may be moved and closed,
