@@ -296,14 +296,18 @@ describe_windows() {
     done
 }
 
-# Waits for the one visible window titled exactly $1; prints its id. A search
-# fails when a window goes while it is read (the menu as a test opens): it
-# is asked again. It walks the tree while the window manager reparents, so
-# a window moved under its frame meanwhile is listed twice: once is enough.
+# Waits for the one visible window titled exactly $1, of process $2 if
+# given; prints its id. A search fails when a window goes while it is read
+# (the menu as a test opens): it is asked again. It walks the tree while the
+# window manager reparents, so a window moved under its frame meanwhile is
+# listed twice: once is enough. Mutter 48 draws its frames in a client of
+# its own, whose frame windows carry their clients' titles: the program's
+# windows are found by its process.
 window_titled() {
-    local ids=() deadline=$((SECONDS + WAIT))
+    local ids=() deadline=$((SECONDS + WAIT)) owner=()
+    [[ -n "${2:-}" ]] && owner=(--pid "$2")
     while :; do
-        read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>/dev/null | sort -u | xargs)"
+        read -ra ids <<<"$(xdotool search --onlyvisible "${owner[@]}" --name "^$(regex_escape "$1")\$" 2>/dev/null | sort -u | xargs)"
         ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one: $(describe_windows "${ids[@]}")"
         ((${#ids[@]} == 1)) && break
         ((SECONDS < deadline)) ||
@@ -320,7 +324,7 @@ done
 start_program "$program" "${locale[@]}" LANG=zh_TW.UTF-8
 
 readonly MENU_AT=159,116 MENU_SIZE=426x377
-menu=$(window_titled "$MENU")
+menu=$(window_titled "$MENU" "$pid")
 expect_placed "$menu" "$(expected_at "$menu" $MENU_AT)" $MENU_SIZE "the menu"
 pass "the menu stands at its place"
 
@@ -338,7 +342,7 @@ for entry in "${tests[@]}"; do
     read -ra opening <<<"$opening"
     read -ra ending <<<"$ending"
     press "$menu" "${opening[@]}"
-    form=$(window_titled "$title")
+    form=$(window_titled "$title" "$pid")
     at=$(expected_at "$form" "$at")
     expect_placed "$form" "$at" "$size" "test $letter"
     pass "test $letter stands at its place"
@@ -395,7 +399,7 @@ for entry in "${tests[@]}"; do
     fi
 
     press "$form" "${ending[@]}"
-    menu=$(window_titled "$MENU")
+    menu=$(window_titled "$MENU" "$pid")
     expect_placed "$menu" "$(expected_at "$menu" $MENU_AT)" $MENU_SIZE "the menu after test $letter"
     pass "ending test $letter brings the menu back at its place"
 done
