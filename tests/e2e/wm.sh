@@ -305,7 +305,7 @@ describe_windows() {
 # windows are found by its process.
 window_titled() {
     local ids=() deadline=$((SECONDS + WAIT)) owner=()
-    [[ -n "${2:-}" ]] && owner=(--pid "$2")
+    [[ -n "${2:-}" ]] && owner=(--all --pid "$2")
     while :; do
         read -ra ids <<<"$(xdotool search --onlyvisible "${owner[@]}" --name "^$(regex_escape "$1")\$" 2>/dev/null | sort -u | xargs)"
         ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one: $(describe_windows "${ids[@]}")"
