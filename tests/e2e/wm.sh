@@ -301,8 +301,8 @@ describe_windows() {
 # (the menu as a test opens): it is asked again. It walks the tree while the
 # window manager reparents, so a window moved under its frame meanwhile is
 # listed twice: once is enough. Mutter 48 draws its frames in a client of
-# its own, whose frame windows carry their clients' titles: the program's
-# windows are found by its process.
+# its own, whose frame windows carry their clients' titles: a window is
+# found by its process too.
 window_titled() {
     local ids=() deadline=$((SECONDS + WAIT)) owner=()
     [[ -n "${2:-}" ]] && owner=(--all --pid "$2")
@@ -331,7 +331,7 @@ pass "the menu stands at its place"
 # The other program, to switch away to.
 xterm -geometry 60x10+700+600 -T other >/dev/null 2>&1 &
 others+=($!)
-other=$(window_titled other)
+other=$(window_titled other $!)
 
 # title, keys on the menu that open it, its designed place and size, keys that end it
 tests=("社交|space|178,155|396x345|Return|A"
