@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
 
+#include "toolkit/desktop.h"
+
 #include <QCoreApplication>
 
 namespace shell {
@@ -62,7 +64,8 @@ bool desktopTilesWindows()
     if (qEnvironmentVariableIsSet("SWAYSOCK") || qEnvironmentVariableIsSet("I3SOCK"))
         return true;
     const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").toLower().split(':');
-    return desktops.contains("sway") || desktops.contains("i3");
+    // A program that i3 did not start has neither: i3 says so on the root.
+    return desktops.contains("sway") || desktops.contains("i3") || tk::windowManagerTiles();
 }
 
 } // namespace shell

@@ -6,9 +6,22 @@
 #include <QWidget>
 #include <QWindow>
 
+#ifdef PSYTEST_HAVE_WAYLAND
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client-core.h>
+#endif
+
 #if defined(PSYTEST_HAVE_XCB) && QT_CONFIG(xcb)
 #define PSYTEST_X11_HINTS
 #include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,19 +33,69 @@
 
 namespace tk {
 
+namespace {
+
+// Qt's own title bar on Wayland offers maximise to every window and asks
+// the compositor at once. A maximised state must be obeyed at the size the
+// compositor names, which a fixed window cannot: the compositor would end
+// the connection at its next frame. Qt sends only what differs from the
+// state it was last given, so the retraction goes out here, by hand, within
+// the same call: both reach the compositor together, and it answers with
+// the normal state.
+void takeBackMaximise(QWindow &window)
+{
+#ifdef PSYTEST_HAVE_WAYLAND
+    QObject::connect(
+        &window, &QWindow::windowStateChanged, &window, [&window](Qt::WindowState state) {
+            if (state != Qt::WindowMaximized)
+                return;
+            QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+            auto *toplevel = native
+                ? static_cast<wl_proxy *>(native->nativeResourceForWindow("xdg_toplevel", &window))
+                : nullptr;
+            // xdg_toplevel.unset_maximized
+            constexpr uint32_t UnsetMaximized = 10;
+            if (toplevel)
+                wl_proxy_marshal_flags(
+                    toplevel, UnsetMaximized, nullptr, wl_proxy_get_version(toplevel), 0);
+        });
+#else
+    Q_UNUSED(window)
+#endif
+}
+
+} // namespace
+
 void holdNormalState(QWidget &window)
 {
     window.winId();
     QWindow *handle = window.windowHandle();
     const QRect geometry = window.geometry();
+    const bool wayland = QGuiApplication::platformName().startsWith(u"wayland");
+    if (wayland)
+        takeBackMaximise(*handle);
     // Queued: the window system's state change is still being delivered.
     QObject::connect(
         handle, &QWindow::windowStateChanged, &window,
-        [&window, handle, geometry] {
-            if (handle->windowStates() == Qt::WindowNoState)
+        [&window, handle, geometry, wayland](Qt::WindowState changed) {
+            if (wayland && changed == Qt::WindowMinimized) {
+                // Wayland has no way to ask for a minimised window back (Qt
+                // even reports it normal again at once); a window mapped
+                // anew is shown, and given the keyboard.
+                window.hide();
+                window.setVisible(true);
+                window.activateWindow();
+                return;
+            }
+            const Qt::WindowStates states = handle->windowStates();
+            if (states == Qt::WindowNoState)
                 return;
             handle->setWindowStates(Qt::WindowNoState);
             window.setGeometry(geometry);
+            // Back from a minimise, the window manager may leave the
+            // keyboard with another window; the window asks for it.
+            if (states & Qt::WindowMinimized)
+                handle->requestActivate();
         },
         Qt::QueuedConnection);
 }
@@ -130,6 +193,66 @@ void moveAndCloseOnly(xcb_connection_t *connection, xcb_window_t window)
         static_cast<uint32_t>(hints.size()), hints.data());
 }
 
+// A window manager's shade (Xfwm4's button, a double click on Fluxbox's
+// title) leaves only the title bar of a window that offers no such thing;
+// as with a minimise, the window asks to be unshaded at once.
+class UndoShade : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    UndoShade(QWidget &window, xcb_connection_t *connection)
+        : QObject(&window)
+        , m_window(window)
+        , m_connection(connection)
+        , m_state(atom(connection, "_NET_WM_STATE"))
+        , m_shaded(atom(connection, "_NET_WM_STATE_SHADED"))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        const auto id = static_cast<xcb_window_t>(m_window.internalWinId());
+        if (change->window != id || change->atom != m_state || !isShaded(id))
+            return false;
+        xcb_client_message_event_t request {};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = m_state;
+        request.data.data32[0] = 0; // remove
+        request.data.data32[1] = m_shaded;
+        request.data.data32[3] = 1; // asked by the application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_send_event(m_connection, false, root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&request));
+        xcb_flush(m_connection);
+        return false;
+    }
+
+private:
+    bool isShaded(xcb_window_t id) const
+    {
+        const auto reply = tk::property(m_connection, id, m_state, XCB_ATOM_ATOM);
+        if (!reply || reply->format != 32)
+            return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const auto *end = atoms + xcb_get_property_value_length(reply.get()) / 4;
+        return std::find(atoms, end, m_shaded) != end;
+    }
+
+    QWidget &m_window;
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_state;
+    xcb_atom_t m_shaded;
+};
+
 // Writes the hints just before each mapping: a window manager drops a
 // withdrawn window's state, and Qt writes its own flags' hints when it
 // makes the window.
@@ -169,10 +292,201 @@ private:
 void describeFixedDialog(QWidget &window)
 {
 #ifdef PSYTEST_X11_HINTS
-    if (QGuiApplication::platformName() == u"xcb")
-        window.installEventFilter(new FixedDialogHints(&window));
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    window.installEventFilter(new FixedDialogHints(&window));
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        new UndoShade(window, x11->connection());
 #else
     Q_UNUSED(window)
+#endif
+}
+
+#ifdef PSYTEST_X11_HINTS
+namespace {
+
+// Where i3 or sway takes commands: the socket it hands its programs, or
+// the one i3 names on the root window for programs it did not start.
+QByteArray commandSocket(xcb_connection_t *connection)
+{
+    for (const char *name : {"I3SOCK", "SWAYSOCK"}) {
+        if (const QByteArray path = qgetenv(name); !path.isEmpty())
+            return path;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto socket
+        = property(connection, root, atom(connection, "I3_SOCKET_PATH"), XCB_ATOM_ANY);
+    if (!socket || socket->format != 8)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(socket.get())),
+        xcb_get_property_value_length(socket.get()));
+}
+
+// One command of i3's (and sway's) command language, on a connection of its
+// own. The connection stays open until the answer comes: sway drops a
+// connection closed under it before it reads the command.
+class Command : public QObject
+{
+public:
+    Command(const QByteArray &socketPath, const QByteArray &command, QObject *parent)
+        : QObject(parent)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        // Unsent, it goes at once.
+        deleteLater();
+        if (socketPath.isEmpty() || std::size_t(socketPath.size()) >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_socket < 0
+            || ::connect(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                != 0)
+            return;
+        // "i3-ipc", the payload's length and the message's type (0, a
+        // command), in the machine's own byte order, then the payload.
+        const std::array<uint32_t, 2> header {uint32_t(command.size()), 0};
+        QByteArray message("i3-ipc");
+        message.append(reinterpret_cast<const char *>(header.data()), sizeof header);
+        message.append(command);
+        if (::send(m_socket, message.constData(), std::size_t(message.size()), MSG_NOSIGNAL)
+            != message.size())
+            return;
+        // Sent, it waits for its answer.
+        QCoreApplication::removePostedEvents(this, QEvent::DeferredDelete);
+        m_answer = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
+        QObject::connect(m_answer, &QSocketNotifier::activated, this, [this] {
+            // Once the answer comes, the command has run.
+            std::array<char, 512> answer;
+            [[maybe_unused]] const auto got = ::recv(m_socket, answer.data(), answer.size(), 0);
+            m_answer->setEnabled(false);
+            deleteLater();
+        });
+    }
+    ~Command() override
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+
+private:
+    int m_socket = -1;
+    QSocketNotifier *m_answer = nullptr;
+};
+
+// A window of one size under a tiling window manager: tiled by the user, it
+// is floated again; shown or floated again, its client area is put at its
+// place, where i3 puts the frame's corner instead (Qt, told of no frame,
+// believes the window at its place already). Moved by the user afterwards,
+// it stays where it was moved.
+class KeepFloating : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    KeepFloating(QWidget &window, xcb_connection_t *connection)
+        : QObject(&window)
+        , m_window(window)
+        , m_connection(connection)
+        , m_socket(commandSocket(connection))
+        , m_place(window.geometry().topLeft())
+        , m_size(window.size())
+    {
+        window.installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (!m_placing || type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const auto id = static_cast<xcb_window_t>(m_window.internalWinId());
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_MAP_NOTIFY) {
+            if (reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == id)
+                place(id);
+        } else if (kind == XCB_CONFIGURE_NOTIFY) {
+            const auto *change = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            if (change->window == id && QSize(change->width, change->height) == m_size)
+                place(id);
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            m_placing = true;
+        } else if (event->type() == QEvent::Resize && m_window.isVisible()
+            && m_window.size() != m_size) {
+            m_placing = true;
+            new Command(m_socket,
+                QByteArrayLiteral("[id=") + QByteArray::number(m_window.internalWinId())
+                    + QByteArrayLiteral("] floating enable"),
+                this);
+        }
+        return false;
+    }
+
+private:
+    // Where X has the client area, against its place.
+    void place(xcb_window_t id)
+    {
+        m_placing = false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const ReplyPointer<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, id, root, 0, 0), nullptr));
+        if (!at || QPoint(at->dst_x, at->dst_y) == m_place)
+            return;
+        const std::array<uint32_t, 2> place {uint32_t(m_place.x()), uint32_t(m_place.y())};
+        xcb_configure_window(
+            m_connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+        xcb_flush(m_connection);
+    }
+
+    QWidget &m_window;
+    xcb_connection_t *m_connection;
+    QByteArray m_socket;
+    QPoint m_place;
+    QSize m_size;
+    bool m_placing = false;
+};
+
+} // namespace
+#endif
+
+void keepFloating(QWidget &window)
+{
+#ifdef PSYTEST_X11_HINTS
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || commandSocket(x11->connection()).isEmpty())
+        return;
+    new KeepFloating(window, x11->connection());
+#else
+    Q_UNUSED(window)
+#endif
+}
+
+bool windowManagerTiles()
+{
+#ifdef PSYTEST_X11_HINTS
+    // i3 names its control socket on the root window, for programs that it
+    // did not start itself.
+    if (QGuiApplication::platformName() != u"xcb")
+        return false;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto socket
+        = property(connection, root, atom(connection, "I3_SOCKET_PATH"), XCB_ATOM_ANY);
+    return socket && xcb_get_property_value_length(socket.get()) > 0;
+#else
+    return false;
 #endif
 }
 

@@ -9,14 +9,26 @@ class QWidget;
 namespace tk {
 
 // Brings a fixed window back to its normal state and its present geometry
-// whenever the window system maximises, fullscreens or minimises it anyway.
-// Works on every platform, through the window's own states.
+// whenever the window system maximises, fullscreens or minimises it anyway,
+// and asks for the keyboard back after a minimise. Works on every platform,
+// through the window's own states; on Wayland a maximise that Qt's own
+// title bar asks for is taken back before the compositor can answer it, and
+// a minimised window maps itself anew.
 void holdNormalState(QWidget &window);
 
 // Tells the window manager (X11) that the window may be moved and closed,
-// nothing else, and keeps it off the taskbar where the window manager's
-// switcher still lists windows that the taskbar leaves out. Elsewhere
-// nothing.
+// nothing else, keeps it off the taskbar where the window manager's
+// switcher still lists windows that the taskbar leaves out, and asks it
+// back unshaded whenever the window manager shades it. Elsewhere nothing.
 void describeFixedDialog(QWidget &window);
+
+// Under a tiling window manager (X11: i3, sway's XWayland), a window of one
+// size that the user tiles is floated again, and its client area is put at
+// its place when it is shown. Elsewhere nothing.
+void keepFloating(QWidget &window);
+
+// Whether the X11 window manager says on the root window that it tiles
+// (i3, which names its control socket there). Elsewhere false.
+bool windowManagerTiles();
 
 } // namespace tk

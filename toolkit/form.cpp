@@ -94,9 +94,11 @@ void Form::build()
     if (windowDesign.border == BorderStyle::FixedDialog) {
         describeFixedDialog(*window);
         holdNormalState(*window);
+        keepFloating(*window);
     } else if (m_program.keepsSizes()) {
         // A tiled window would fill the screen with its controls in a corner.
         window->setFixedSize(size);
+        keepFloating(*window);
     }
 
     m_byLine.resize(windowDesign.controls.size());

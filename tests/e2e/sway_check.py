@@ -2,7 +2,7 @@
 """Under sway, a tiling compositor: the menu floats at its designed size,
 not tiled over the screen, with the program left to choose its platform
 (XWayland, which sway offers) and on Wayland itself; a test window opened
-from the menu floats too. Window facts are sway's own (swaymsg -t get_tree),
+from the menu floats too, and floats again at its size when it is tiled. Window facts are sway's own (swaymsg -t get_tree),
 read anew on each of its window events; each window is photographed.
 Usage: sway_check.py PROGRAM (under with-sway.sh, PSYTEST_SHOTS set)."""
 
@@ -59,8 +59,10 @@ class Events:
     """sway's window events, as they come."""
 
     def __init__(self):
-        self.process = subprocess.Popen(["swaymsg", "-t", "subscribe", "-m", '["window"]'],
+        # Raw: one event a line.
+        self.process = subprocess.Popen(["swaymsg", "-r", "-t", "subscribe", "-m", '["window"]'],
                                         stdout=subprocess.PIPE, text=True)
+        self.heard = []
 
     def wait_for(self, what, test):
         """The window that test picks from sway's tree, looked for at once and
@@ -73,9 +75,28 @@ class Events:
             left = deadline - time.monotonic()
             if left <= 0:
                 raise TimeoutError(f"{what}: not seen in {WAIT} s; sway has {summary()}")
-            ready, _, _ = select.select([self.process.stdout], [], [], left)
-            if ready and not self.process.stdout.readline():
+            self.next_event(left)
+
+    def next_event(self, left):
+        ready, _, _ = select.select([self.process.stdout], [], [], left)
+        if ready:
+            line = self.process.stdout.readline()
+            if not line:
                 raise RuntimeError("sway's event stream ended")
+            self.heard.append(json.loads(line))
+
+    def count(self, change, con_id):
+        return sum(1 for event in self.heard
+                   if event.get("change") == change and event["container"]["id"] == con_id)
+
+    def wait_for_events(self, what, change, con_id, count):
+        """Until sway has told of count changes of that kind to that container."""
+        deadline = time.monotonic() + WAIT
+        while self.count(change, con_id) < count:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError(f"{what}: sway told of {self.count(change, con_id)} in {WAIT} s")
+            self.next_event(left)
 
     def close(self):
         self.process.terminate()
@@ -139,6 +160,16 @@ def open_test_g(events, started):
     expect_floating(test, "test G", TEST_G_SIZE)
     photograph("Form8.png")
     print(f"ok: test G: floating {test['window_rect']}")
+    # Tiled as by the user's Mod+Shift+Space, it asks to float again.
+    subprocess.run(["swaymsg", f"[con_id={test['id']}] floating disable"], check=True,
+                   capture_output=True, timeout=WAIT)
+    # Tiled, then floated again: the window may float again before sway's
+    # tree is read, so its events are counted.
+    events.wait_for_events("test G tiled and floating again", "floating", test["id"],
+                           events.count("floating", test["id"]) + 2)
+    again = events.wait_for("test G floating again", lambda w: w["id"] == test["id"] and w["floating"]
+                            and (w["window_rect"]["width"], w["window_rect"]["height"]) == TEST_G_SIZE)
+    print(f"ok: tiled, test G floats again at its size: {again['window_rect']}")
 
 
 def main():

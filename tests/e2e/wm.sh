@@ -3,10 +3,12 @@
 # The program under a real X11 window manager: the menu and tests A, G and J,
 # each where its design puts it, a test window moving and closing only, off
 # the taskbar where the window manager's switcher still reaches it, back at
-# its place whatever the window manager's keys and requests do to it, and
-# back in front with Alt+Tab from another program. A picture of the whole
+# its place whatever the window manager's keys and requests do to it
+# (maximise, fullscreen, shade, minimise, after which it is active again),
+# and back in front with Alt+Tab from another program. A picture of the whole
 # screen with test G in front.
-# Usage: wm.sh WM PROGRAM   (WM: openbox, xfwm4, icewm, fluxbox or kwin_x11;
+# Usage: wm.sh WM PROGRAM   (WM: openbox, xfwm4, icewm, fluxbox, kwin_x11,
+# metacity, mutter or marco;
 # needs DISPLAY, e.g. under with-xvfb.sh, a session bus of its own, and
 # PSYTEST_SHOTS, e.g. under in-pictures.sh)
 set -euo pipefail
@@ -25,9 +27,6 @@ source "$here/xprogram.sh"
 # What each window manager does of its own, as measured:
 #   keys     its own keys that maximise or fullscreen the active window
 #            (Openbox and KWin bind none by default: requests alone there)
-#   frame    "frame" where it puts the frame's corner at the asked position
-#            (it ignores the static gravity that Qt asks for), "client"
-#            where the client stands there
 #   skip     whether a test window is kept off its taskbar: Xfwm4's Alt+Tab
 #            leaves out windows that the taskbar leaves out, so there it
 #            keeps its entry
@@ -38,7 +37,7 @@ source "$here/xprogram.sh"
 #            it takes Alt's release only once that is drawn: Xfwm4 holds the
 #            keyboard before it listens, and misses a release that comes
 #            in between
-keys=() frame=frame skip=yes allowed=() ready= switcher=
+keys=() skip=yes allowed=() ready= switcher=
 helpers=() bus_config=
 config=$work/config
 mkdir -p "$config"
@@ -77,7 +76,6 @@ icewm)
     export ICEWM_PRIVCFG=$config/icewm
     command=(icewm)
     keys=(alt+F10 alt+F11)
-    frame=client
     ready=TaskBar
     ;;
 fluxbox)
@@ -131,7 +129,18 @@ EOF
     bus_config=$config/bus.conf
     command=(kwin_x11)
     allowed=(_NET_WM_ACTION_MINIMIZE)
-    frame=client
+    ;;
+metacity | marco)
+    # Like Xfwm4, their switchers leave out a window kept off the taskbar
+    # (Marco needs MATE's settings schemas to start).
+    command=("$wm" --no-composite)
+    keys=(alt+F10)
+    skip=no
+    ;;
+mutter)
+    command=(mutter --x11 --replace)
+    keys=(alt+F10)
+    skip=no
     ;;
 *) fail "no window manager '$wm' known" ;;
 esac
@@ -187,36 +196,14 @@ pass "$wm runs"
 
 # The window's X properties, one a line.
 atoms() { xprop -id "$1" "$2" | sed -n 's/^[^=]*= //p' | tr -d ' ' | tr ',' '\n'; }
-client_at() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: *\([0-9]*,[0-9]*\).*/\1/p'; }
+# Where the client area stands on the screen, as X has it: xdotool adds the
+# frame's extents under some window managers (Xfwm4).
+client_at() { xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *\(-\?[0-9]*\)$/\1/p' | paste -sd,; }
 size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: *//p'; }
 
-# The window manager's frame around window $1: its ancestor that is a child of the root.
-frame_of() {
-    local id=$1 line
-    while :; do
-        line=$(xwininfo -children -id "$id" | grep '^ *Parent window id:') ||
-            fail "window $id has no parent"
-        if [[ "$line" == *"(the root window)"* ]]; then
-            echo "$id"
-            return
-        fi
-        id=$(sed -n 's/^ *Parent window id: *\(0x[0-9a-f]*\).*/\1/p' <<<"$line")
-    done
-}
-
-# Where the client of window $1 must stand if its design says $2 (x,y): there
-# itself, or (frame) where the frame's window stands there, its own X border
-# outside.
-expected_at() {
-    local id=$1 x=${2%,*} y=${2#*,} left top border
-    if [[ "$frame" == frame ]]; then
-        read -r left _ top _ <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/^[^=]*= //p' | tr -d ',')"
-        [[ -n "$top" ]] || fail "$wm gives window $id no frame extents"
-        border=$(xwininfo -id "$(frame_of "$id")" | sed -n 's/^ *Border width: *//p')
-        x=$((x + left - border)) y=$((y + top - border))
-    fi
-    echo "$x,$y"
-}
+# Where the client of window $1 must stand if its design says $2 (x,y):
+# there, under every window manager measured (Qt asks for static gravity).
+expected_at() { echo "$2"; }
 
 # Waits until window $1 stands at $2 (x,y) with size $3, visible and in no
 # other state; $4 says after what.
@@ -224,7 +211,7 @@ expect_placed() {
     local id=$1 at=$2 size=$3 what=$4 deadline=$((SECONDS + WAIT)) got state
     while :; do
         got="$(client_at "$id") $(size_of "$id")"
-        state=$(atoms "$id" _NET_WM_STATE | grep -E 'MAXIMIZED|FULLSCREEN|HIDDEN' || true)
+        state=$(atoms "$id" _NET_WM_STATE | grep -E 'MAXIMIZED|FULLSCREEN|HIDDEN|SHADED' || true)
         [[ "$got" == "$at $size" && -z "$state" ]] &&
             [[ "$(xwininfo -id "$id" | sed -n 's/^ *Map State: *//p')" == IsViewable ]] && return
         ((SECONDS < deadline)) ||
@@ -328,15 +315,18 @@ describe_windows() {
     done
 }
 
-# Waits for the one visible window titled exactly $1, up to $2 seconds
-# (default WAIT); prints its id. A search
-# fails when a window goes while it is read (the menu as a test opens): it
-# is asked again. It walks the tree while the window manager reparents, so
-# a window moved under its frame meanwhile is listed twice: once is enough.
+# Waits for the one visible window titled exactly $1, of process $2 if
+# given, up to $3 seconds (default WAIT); prints its id. A search fails when
+# a window goes while it is read (the menu as a test opens): it is asked
+# again. It walks the tree while the window manager reparents, so a window
+# moved under its frame meanwhile is listed twice: once is enough. Mutter 48
+# draws its frames in a client of its own, whose frame windows carry their
+# clients' titles: a window is found by its process too.
 window_titled() {
-    local ids=() deadline=$((SECONDS + ${2:-$WAIT})) program=
+    local ids=() deadline=$((SECONDS + ${3:-$WAIT})) owner=() program=
+    [[ -n "${2:-}" ]] && owner=(--all --pid "$2")
     while :; do
-        read -ra ids <<<"$(xdotool search --onlyvisible --name "^$(regex_escape "$1")\$" 2>/dev/null | sort -u | xargs)"
+        read -ra ids <<<"$(xdotool search --onlyvisible "${owner[@]}" --name "^$(regex_escape "$1")\$" 2>/dev/null | sort -u | xargs)"
         ((${#ids[@]} > 1)) && fail "${#ids[@]} windows '$1' are visible, expected one: $(describe_windows "${ids[@]}")"
         ((${#ids[@]} == 1)) && break
         if ((SECONDS >= deadline)); then
@@ -357,13 +347,13 @@ done
 # window does not yet mean. As long as a server may take to start.
 xterm -geometry 60x10+700+600 -T other >/dev/null 2>&1 &
 others+=($!)
-other=$(window_titled other 20)
+other=$(window_titled other "${others[-1]}" 20)
 pass "$wm manages windows"
 
 start_program "$program" "${locale[@]}" LANG=zh_TW.UTF-8
 
 readonly MENU_AT=159,116 MENU_SIZE=426x377
-menu=$(window_titled "$MENU")
+menu=$(window_titled "$MENU" "$pid")
 expect_placed "$menu" "$(expected_at "$menu" $MENU_AT)" $MENU_SIZE "the menu"
 pass "the menu stands at its place"
 
@@ -376,7 +366,7 @@ for entry in "${tests[@]}"; do
     read -ra opening <<<"$opening"
     read -ra ending <<<"$ending"
     press "$menu" "${opening[@]}"
-    form=$(window_titled "$title")
+    form=$(window_titled "$title" "$pid")
     at=$(expected_at "$form" "$at")
     expect_placed "$form" "$at" "$size" "test $letter"
     pass "test $letter stands at its place"
@@ -407,7 +397,7 @@ for entry in "${tests[@]}"; do
         expect_placed "$form" "$at" "$size" "test $letter after $key"
         pass "test $letter is back at its place after $key"
     done
-    for request in "-b add,maximized_vert,maximized_horz" "-b add,fullscreen"; do
+    for request in "-b add,maximized_vert,maximized_horz" "-b add,fullscreen" "-b add,shaded"; do
         read -ra request <<<"$request"
         wmctrl -i -r "$form" "${request[@]}"
         wm_settled
@@ -417,7 +407,8 @@ for entry in "${tests[@]}"; do
     xdotool windowminimize "$form"
     wm_settled
     expect_placed "$form" "$at" "$size" "test $letter after minimising it"
-    pass "test $letter is back at its place after minimising it"
+    expect_active "$form" "test $letter back from its minimise"
+    pass "test $letter is back at its place after minimising it, and active"
 
     # Away to the other program and back with the window manager's switcher.
     activate "$other"
@@ -432,7 +423,7 @@ for entry in "${tests[@]}"; do
     fi
 
     press "$form" "${ending[@]}"
-    menu=$(window_titled "$MENU")
+    menu=$(window_titled "$MENU" "$pid")
     expect_placed "$menu" "$(expected_at "$menu" $MENU_AT)" $MENU_SIZE "the menu after test $letter"
     pass "ending test $letter brings the menu back at its place"
 done
