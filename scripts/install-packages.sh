@@ -132,7 +132,7 @@ apt_install() {
 }
 
 # The lines of the lists to take: all, or (--run) those marked build or run.
-lines=all list= check=
+lines=all list='' check=''
 if [[ "${1:-}" == --check ]]; then
     check=1
     shift
