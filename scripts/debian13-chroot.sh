@@ -208,16 +208,11 @@ chroot_bind() {
     mount --make-private "$inside"
 }
 
-# The tree as git knows it (committed or not, ignored files left out), else all
-# of it but the build directories, copied afresh into the chroot's $1.
+# The tree copied afresh into the chroot's $1 (scripts/copy-tree.sh).
+# shellcheck source=scripts/copy-tree.sh
+source scripts/copy-tree.sh
 chroot_copy_tree() {
     local src=$1
     rm -rf --one-file-system "${root:?}$src"
-    mkdir -p "$root$src"
-    if git rev-parse --show-toplevel >/dev/null 2>&1; then
-        git ls-files -z --cached --others --exclude-standard |
-            tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$root$src"
-    else
-        tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$root$src"
-    fi
+    copy_tree "$root$src"
 }

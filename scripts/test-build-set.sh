@@ -70,13 +70,9 @@ mkdir "$root"
 tar -xf "$tarball" -C "$root"
 mount -t proc proc "$root/proc"
 src=/src/psytest
-mkdir -p "$root$src"
-if git rev-parse --show-toplevel >/dev/null 2>&1; then
-    git ls-files -z --cached --others --exclude-standard |
-        tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$root$src"
-else
-    tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$root$src"
-fi
+# shellcheck source=scripts/copy-tree.sh
+source scripts/copy-tree.sh
+copy_tree "$root$src"
 
 say "scripts/run.sh --version with PSYTEST_NO_INSTALL=1 in the $suite root"
 status=0
@@ -84,8 +80,8 @@ chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PSYTEST_NO_INSTALL=1 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd $src && bash scripts/run.sh --version" >"$work/run.log" 2>&1 || status=$?
 cat "$work/run.log"
-# The tests configure there too, without their tools and Qt's private
-# headers: they are left out, with a warning each.
+# The tests configure there too, without their tools: they are left out,
+# with a warning each.
 say "configuring the tests too, without their tools"
 tests_status=0
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \

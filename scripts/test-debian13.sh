@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Runs the test suite (scripts/test.sh with CI=true: the package test and the
 # sanitizer pass included) inside a Debian 13 (trixie) chroot, made with
-# debootstrap (scripts/debian13-chroot.sh, shared with scripts/web.sh). Needs
+# debootstrap (scripts/debian13-chroot.sh). Needs
 # root: it runs debootstrap and mounts /proc, /sys and /dev into the chroot.
 #
 # Usage: test-debian13.sh [CTEST_ARGUMENT...]  the suite; arguments go to ctest
