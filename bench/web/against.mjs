@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The site against the anchor page, in one run of headless Chromium:
 //     node against.mjs LOADS OUTPUT.json NAME=KIND=URL...
-// e.g. site=qt=http://127.0.0.1:8081/ anchor=anchor=http://127.0.0.1:8082/
+// e.g. site=dom=http://127.0.0.1:8081/ anchor=anchor=http://127.0.0.1:8082/
 // (KIND names the page's probes, bench/web/probes.mjs). For each page, taking
 // turns load by load so that a machine's changing load falls on both:
 //   cold, 10 Mbit/s: LOADS first visits, each in a fresh browser context

@@ -17,8 +17,6 @@
 #   RESULTS  where the figures go: against.json, lighthouse-NAME-N.json, machine.txt
 # Environment: BENCH_LOADS  visits of each kind per page (default 7, the least)
 #              BENCH_LIGHTHOUSE_RUNS  Lighthouse runs per page (default 3; the median counts)
-#              BENCH_SITE_KIND  the site's probes (bench/web/probes.mjs): qt or dom
-#                  (default: qt where the site has Qt's loader, else dom)
 #              PSYTEST_CHROMIUM  the browser (default /usr/bin/chromium)
 set -euo pipefail
 
@@ -35,9 +33,6 @@ site=$(realpath -m "$1") model=$(realpath -m "$2") work=$(realpath -m "$3") resu
 loads=${BENCH_LOADS:-7}
 lighthouse_runs=${BENCH_LIGHTHOUSE_RUNS:-3}
 chromium=${PSYTEST_CHROMIUM:-/usr/bin/chromium}
-if [[ -z "${BENCH_SITE_KIND:-}" ]]; then
-    if [[ -f "$site/qtloader.js" ]]; then BENCH_SITE_KIND=qt; else BENCH_SITE_KIND=dom; fi
-fi
 [[ -f "$site/index.html" ]] || {
     echo "anchor: no site in $site; build it first (scripts/web.sh)" >&2
     exit 1
@@ -86,7 +81,6 @@ anchor_url=$served
         echo "package: $package $(node -p "require(process.argv[1]).version" "$work/node_modules/$package/package.json")"
     done
     echo "site: ${site#"$source_dir"/}"
-    echo "site kind: $BENCH_SITE_KIND"
     echo "anchor twins: $(find "$anchor" -name '*.br' -o -name '*.gz' | sed 's/.*\.//' | sort -u | tr '\n' ' ')"
     echo "loads: $loads"
     echo "lighthouse runs: $lighthouse_runs"
@@ -95,7 +89,7 @@ anchor_url=$served
 
 echo "anchor: $loads visits of each kind of $site_url (the site) and $anchor_url (the anchor)"
 PSYTEST_CHROMIUM=$chromium node "$work/against.mjs" "$loads" "$results/against.json" \
-    "site=$BENCH_SITE_KIND=$site_url" "anchor=anchor=$anchor_url"
+    "site=dom=$site_url" "anchor=anchor=$anchor_url"
 
 for ((run = 1; run <= lighthouse_runs; run++)); do
     for name in site anchor; do

@@ -10,16 +10,10 @@
 //     option()  where a click opens test D, in the page's CSS px
 //     arm()   before the click: then opened is a promise of {ms}, from the
 //             click (its pointerdown) to the same for the test
-// A frame is checked after its callbacks have run (Qt draws a window in its
+// A frame is checked after its callbacks have run (a page may draw in its
 // own), so what is found is what that frame shows the user.
 //
 // The kinds (the PROBES table inside installProbes):
-//     qt      Qt for WebAssembly: windows are `.qt-window` elements in the
-//             screen's shadow root, each drawn into its
-//             `canvas.qt-window-content`; a window is there once its canvas
-//             holds pixels (an unpainted canvas is transparent, a window's
-//             background is not). Test D is the menu's option D, at its
-//             place in the menu's design (shell/menu.cpp).
 //     dom     the page that draws the windows as elements of its own
 //             (toolkit/document/page.js): each window a `section.window`,
 //             there once it is shown and has a box; the menu is the first
@@ -28,23 +22,10 @@
 //     anchor  the jsPsych anchor (bench/web/anchor.py): the menu is its ten
 //             buttons, test D the fourth, the test its #anchor-test.
 
-export const KINDS = ['qt', 'dom', 'anchor'];
+export const KINDS = ['dom', 'anchor'];
 
 export function installProbes(kind) {
-    // Elements of the document and of every shadow root in it.
-    const all = (selector) => {
-        const found = [];
-        const search = (root) => {
-            for (const element of root.querySelectorAll('*')) {
-                if (element.matches(selector))
-                    found.push(element);
-                if (element.shadowRoot)
-                    search(element.shadowRoot);
-            }
-        };
-        search(document);
-        return found;
-    };
+    const all = (selector) => [...document.querySelectorAll(selector)];
     const boxed = (element) => {
         if (!element)
             return false;
@@ -56,32 +37,8 @@ export function installProbes(kind) {
         const box = element.getBoundingClientRect();
         return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
     };
-    const painted = (canvas) => {
-        if (!canvas || !canvas.width || !canvas.height || !boxed(canvas))
-            return false;
-        const context = canvas.getContext('2d');
-        if (!context)
-            return false;
-        return context.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data[3] !== 0;
-    };
     // Each returns what it found (kept as the menu's state), or null.
-    const qtWindows = () => all('.qt-window').filter((window) =>
-        painted(window.querySelector('canvas.qt-window-content')));
     const PROBES = {
-        qt: {
-            menu: () => qtWindows()[0] || null,
-            option: (menu) => {
-                // Option D in the menu's Frame1, in twips of its design; 15 make a pixel.
-                const canvas = menu.querySelector('canvas.qt-window-content');
-                const box = canvas.getBoundingClientRect();
-                const scale = box.width / (6390 / 15);
-                return {
-                    x: box.left + ((240 + 480 + 615 / 2) / 15) * scale,
-                    y: box.top + ((240 + 2040 + 255 / 2) / 15) * scale,
-                };
-            },
-            opened: (menu) => qtWindows().find((window) => window !== menu) || null,
-        },
         dom: {
             menu: () => all('section.window').find((window) => !window.hidden && boxed(window)) || null,
             option: (menu) => {
