@@ -447,12 +447,17 @@ var Page = (function () {
         ok.focus();
     }
 
+    // The controls that take the focus, in keyboard order (the page's own).
+    function takingFocus(form) {
+        return [...form.client.querySelectorAll('button, input, select, a[href]')];
+    }
+
     function focusable(form) {
-        return [...form.client.querySelectorAll('button, input, select, a[href]')].filter((candidate) => !candidate.disabled);
+        return takingFocus(form).filter((candidate) => !candidate.disabled);
     }
 
     function focusNext(form, from) {
-        const all = [...form.client.querySelectorAll('button, input, select, a[href]')];
+        const all = takingFocus(form);
         const at = all.indexOf(from);
         for (let step = 1; step <= all.length; ++step) {
             const next = all[(at + step) % all.length];
