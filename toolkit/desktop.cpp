@@ -103,6 +103,20 @@ void holdNormalState(QWidget &window)
 #ifdef PSYTEST_X11_HINTS
 namespace {
 
+// The program's connection to its X server; null on any other platform.
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
 struct FreeReply
 {
     void operator()(void *reply) const { std::free(reply); }
@@ -228,7 +242,7 @@ public:
         request.data.data32[0] = 0; // remove
         request.data.data32[1] = m_shaded;
         request.data.data32[3] = 1; // asked by the application
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const xcb_window_t root = rootWindow(m_connection);
         xcb_send_event(m_connection, false, root,
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char *>(&request));
@@ -272,14 +286,12 @@ protected:
 private:
     static void describe(QWidget &window)
     {
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->connection())
+        xcb_connection_t *connection = x11Connection();
+        if (!connection)
             return;
-        xcb_connection_t *connection = x11->connection();
         const auto id = static_cast<xcb_window_t>(window.winId());
         moveAndCloseOnly(connection, id);
-        const xcb_setup_t *setup = xcb_get_setup(connection);
-        const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+        const xcb_window_t root = rootWindow(connection);
         if (switcherListsSkippedWindows(windowManagerName(connection, root)))
             skipTaskbar(connection, id);
         xcb_flush(connection);
@@ -292,12 +304,11 @@ private:
 void describeFixedDialog(QWidget &window)
 {
 #ifdef PSYTEST_X11_HINTS
-    if (QGuiApplication::platformName() != u"xcb")
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return;
     window.installEventFilter(new FixedDialogHints(&window));
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection())
-        new UndoShade(window, x11->connection());
+    new UndoShade(window, connection);
 #else
     Q_UNUSED(window)
 #endif
@@ -314,7 +325,7 @@ QByteArray commandSocket(xcb_connection_t *connection)
         if (const QByteArray path = qgetenv(name); !path.isEmpty())
             return path;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = rootWindow(connection);
     const auto socket
         = property(connection, root, atom(connection, "I3_SOCKET_PATH"), XCB_ATOM_ANY);
     if (!socket || socket->format != 8)
@@ -434,7 +445,7 @@ private:
     void place(xcb_window_t id)
     {
         m_placing = false;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const xcb_window_t root = rootWindow(m_connection);
         const ReplyPointer<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
             m_connection, xcb_translate_coordinates(m_connection, id, root, 0, 0), nullptr));
         if (!at || QPoint(at->dst_x, at->dst_y) == m_place)
@@ -459,12 +470,10 @@ private:
 void keepFloating(QWidget &window)
 {
 #ifdef PSYTEST_X11_HINTS
-    if (QGuiApplication::platformName() != u"xcb")
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || commandSocket(connection).isEmpty())
         return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || commandSocket(x11->connection()).isEmpty())
-        return;
-    new KeepFloating(window, x11->connection());
+    new KeepFloating(window, connection);
 #else
     Q_UNUSED(window)
 #endif
@@ -475,13 +484,10 @@ bool windowManagerTiles()
 #ifdef PSYTEST_X11_HINTS
     // i3 names its control socket on the root window, for programs that it
     // did not start itself.
-    if (QGuiApplication::platformName() != u"xcb")
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return false;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return false;
-    xcb_connection_t *connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = rootWindow(connection);
     const auto socket
         = property(connection, root, atom(connection, "I3_SOCKET_PATH"), XCB_ATOM_ANY);
     return socket && xcb_get_property_value_length(socket.get()) > 0;
