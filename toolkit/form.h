@@ -138,9 +138,7 @@ public:
     void endProgram() override;
     bool openAddress(TextView address) override;
 
-    // Over the 0.1 s in which a screen reader may pass over a second
-    // announcement, and short enough to follow a click without a lag.
-    static constexpr std::chrono::milliseconds NewsQuiet {200};
+    static constexpr std::chrono::milliseconds NewsQuiet = tk::NewsQuiet;
 
 private:
     friend class Window;

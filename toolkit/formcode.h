@@ -15,6 +15,7 @@
 #include "design.h"
 #include "text.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,11 @@ struct ShownText
 };
 
 using Handler = std::function<void()>;
+
+// How long a window must be quiet before its news is read out: over the
+// 0.1 s in which a screen reader may pass over a second announcement, and
+// short enough to follow a click without a lag.
+inline constexpr std::chrono::milliseconds NewsQuiet {200};
 
 // A loaded window, as its code sees it.
 class FormUi
@@ -83,7 +89,8 @@ public:
     // What the window says before any choice, read out as it opens.
     virtual void setIntroduction(TextView text) = 0;
     // Has a screen reader say what the user's action brought on screen,
-    // once the action is over; news of quick actions comes as one, the latest.
+    // once the action is over; news of quick actions comes as one, the
+    // latest, once the window has been quiet for NewsQuiet.
     virtual void tell(TextView news) = 0;
     // The system's message box over this window, modal; then runs once it is
     // dismissed, unless this load is over by then.

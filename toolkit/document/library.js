@@ -45,7 +45,7 @@ mergeInto(LibraryManager.library, {
     psytest_page_set_introduction: function (form, text, length) {
         Page.setIntroduction(form, Page.text(text, length));
     },
-    psytest_page_tell: function (form, text, length) { Page.tell(form, Page.text(text, length)); },
+    psytest_page_tell: function (form, text, length, quiet) { Page.tell(form, Page.text(text, length), quiet); },
     psytest_page_message: function (form, message, text, textLength, title, titleLength, style) {
         Page.message(form, message, Page.text(text, textLength), Page.text(title, titleLength), style);
     },

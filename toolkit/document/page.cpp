@@ -27,7 +27,7 @@ void psytest_page_set_cancel(int form, int button);
 void psytest_page_show_note(int form, int control, const char16_t *text, int length);
 void psytest_page_set_group_name(int form, const char16_t *text, int length);
 void psytest_page_set_introduction(int form, const char16_t *text, int length);
-void psytest_page_tell(int form, const char16_t *text, int length);
+void psytest_page_tell(int form, const char16_t *text, int length, int quiet);
 void psytest_page_message(int form, int message, const char16_t *text, int textLength,
     const char16_t *title, int titleLength, int style);
 void psytest_page_show(int form, int first);
@@ -344,7 +344,7 @@ void Form::setIntroduction(TextView text)
 void Form::tell(TextView news)
 {
     if (!news.empty())
-        psytest_page_tell(m_id, news.data(), length(news));
+        psytest_page_tell(m_id, news.data(), length(news), int(NewsQuiet.count()));
 }
 
 void Form::showMessage(TextView text, MessageStyle style, TextView title, Handler then)

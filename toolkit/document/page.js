@@ -24,8 +24,6 @@ var Page = (function () {
     const Kind = { Label: 0, Option: 1, Command: 2, List: 3, Text: 4, Frame: 5 };
     const Click = 0;
     const Change = 1;
-    // The quiet after which news is read out: the latest of a quick series.
-    const NewsQuiet = 200;
     const NoteShown = 6000;
 
     const forms = new Map();
@@ -401,8 +399,8 @@ var Page = (function () {
             form.root.querySelector('.introduction').textContent = introduction;
     }
 
-    // Read out once the window has been quiet a while: the latest of a series.
-    function tell(id, said) {
+    // Read out once the window has been quiet for `quiet` ms: the latest of a series.
+    function tell(id, said, quiet) {
         clearTimeout(news.timer);
         news.text = said;
         news.timer = setTimeout(() => {
@@ -412,7 +410,7 @@ var Page = (function () {
             requestAnimationFrame(() => {
                 region.textContent = news.text;
             });
-        }, NewsQuiet);
+        }, quiet);
     }
 
     function message(id, number, said, title, style) {
