@@ -22,7 +22,7 @@ public:
 };
 
 // A JSON string of a UTF-16 text.
-std::string quoted(tk::TextView text)
+std::string jsonString(tk::TextView text)
 {
     std::string out = "\"";
     const auto put = [&out](char32_t c) {
@@ -111,17 +111,17 @@ int main()
         const tk::FormCode &code = *collect.windows[index];
         const tk::WindowDesign &design = code.design();
         out += index ? ",\n" : "\n";
-        out += "  {\"name\": " + quoted(design.name) + ", \"caption\": " + quoted(design.caption)
-            + ", " + geometry(design.left, design.top, design.width, design.height)
-            + ", \"border\": "
+        out += "  {\"name\": " + jsonString(design.name)
+            + ", \"caption\": " + jsonString(design.caption) + ", "
+            + geometry(design.left, design.top, design.width, design.height) + ", \"border\": "
             + (design.border == tk::BorderStyle::FixedDialog ? "\"fixed\"" : "\"sizable\"")
             + ",\n   \"controls\": [";
         for (std::size_t line = 0; line < design.controls.size(); ++line) {
             const tk::ControlDesign &control = design.controls[line];
             out += line ? ",\n    " : "\n    ";
             out += "{\"kind\": \"" + std::string(kindName(control.kind)) + "\", \"name\": "
-                + quoted(control.name) + ", \"caption\": " + quoted(control.caption)
-                + ", \"container\": " + quoted(control.container) + ", "
+                + jsonString(control.name) + ", \"caption\": " + jsonString(control.caption)
+                + ", \"container\": " + jsonString(control.container) + ", "
                 + geometry(control.left, control.top, control.width, control.height)
                 + ", \"colour\": " + colour(control.foreColour) + ", \"font\": "
                 + font(control.font) + ", \"tabIndex\": " + std::to_string(control.tabIndex) + "}";
@@ -130,8 +130,8 @@ int main()
         const std::vector<tk::ShownText> texts = code.shownTexts();
         for (std::size_t shown = 0; shown < texts.size(); ++shown) {
             out += shown ? ",\n    " : "\n    ";
-            out += "{\"control\": " + quoted(texts[shown].control)
-                + ", \"text\": " + quoted(texts[shown].text) + "}";
+            out += "{\"control\": " + jsonString(texts[shown].control)
+                + ", \"text\": " + jsonString(texts[shown].text) + "}";
         }
         out += "]}";
     }
