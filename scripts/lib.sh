@@ -1,0 +1,54 @@
+# shellcheck shell=bash
+# SPDX-License-Identifier: MIT
+# What every script of the project does the same way: saying, failing,
+# cleaning up and waiting for something under a bound. Source it:
+#   source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# A script's messages start with its name: set `who` first to choose another.
+
+: "${who:=$(basename "${0%.sh}")}"
+
+say() { printf '%s: %s\n' "$who" "$*"; }
+warn() { printf '%s: %s\n' "$who" "$*" >&2; }
+die() {
+    warn "$@"
+    exit 1
+}
+# A test's failure: the same, under the name tests read for.
+fail() { die "FAIL: $*"; }
+
+# on_exit COMMAND...: runs COMMAND when the script ends, however it ends; the
+# last registered runs first. Each command runs once, and one that fails does
+# not keep the others from running.
+declare -a lib_exit_commands=()
+lib_run_exit_commands() {
+    local status=$? index
+    trap - EXIT
+    for ((index = ${#lib_exit_commands[@]} - 1; index >= 0; index--)); do
+        eval "${lib_exit_commands[index]}" || true
+    done
+    lib_exit_commands=()
+    exit "$status"
+}
+on_exit() {
+    lib_exit_commands+=("$(printf '%q ' "$@")")
+    trap lib_run_exit_commands EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds, and
+# returns 0 then; after SECONDS it says WHAT did not happen and returns 1.
+# For conditions that no event announces (a window's state, a file's
+# content): a condition that has one is waited for on it instead.
+wait_until() {
+    local seconds=$1 what=$2 deadline
+    shift 2
+    deadline=$((SECONDS + seconds))
+    until "$@"; do
+        if ((SECONDS >= deadline)); then
+            warn "$what did not happen within $seconds s"
+            return 1
+        fi
+        sleep 0.05
+    done
+}
