@@ -1,46 +1,55 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The README's commands run as written: every program a command of the README
-# names by its path in the tree (in a ```sh block, a "$ " prompt left out, or
-# in a `./...` span of the text) is there, tracked by git as executable
-# (100755; without git, executable on disk), a script with a #! line that
-# bash -n reads when it is a shell script, and answers --help when it says it
-# does. "bash FILE" needs FILE alone. Paths that git ignores (build/...) are
-# what a build makes, and left.
-# Usage: readme_commands.sh TREE README [COMMAND...]  COMMANDs the README must name
+# The README's commands run as written, and those of docs/*.md: every program
+# a command names by its path in the tree is there, tracked by git as
+# executable (100755; without git, executable on disk), a script with a #!
+# line that bash -n reads when it is a shell script, and answers --help when
+# it says it does. "bash FILE" needs FILE alone. A command is a line of a sh
+# block ("$ " prompt and comment left out), or a line of an untagged block or
+# a span of the text that starts with ./ (after sudo and variables). Paths
+# that git ignores (build/...) are what a build makes, and left.
+# Usage: readme_commands.sh TREE [COMMAND...]   COMMANDs the README must name
 set -euo pipefail
 
 # shellcheck source=SCRIPTDIR/../scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
-tree=$(cd "$1" && pwd) readme=$2
-shift 2
+tree=$(cd "$1" && pwd)
+shift
 required=("$@")
-[[ -f "$readme" ]] || fail "no $readme"
+[[ -f "$tree/README.md" ]] || fail "no $tree/README.md"
 in_git=false
 if git -C "$tree" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
     [[ "$(git -C "$tree" rev-parse --show-toplevel)" == "$tree" ]]; then
     in_git=true
 fi
 
-# The command lines: every line of a sh block, without its comment, and every
-# span of the text that starts with ./
+# The command lines of the document DOCUMENT, as the head says.
 command_lines() {
     awk '
+        function run_here(text) {
+            return text ~ /^[ \t]*((sudo|env)[ \t]+)?([A-Za-z_][A-Za-z0-9_]*=[^ \t]*[ \t]+)*\.\//
+        }
         /^[ \t]*```/ {
-            if (fence) { fence = 0 } else { fence = 1; shell = ($0 ~ /```[ \t]*(sh|bash|shell|console)?[ \t]*$/) }
+            if (fence) { fence = 0; next }
+            fence = 1
+            kind = $0
+            sub(/^[ \t]*```[ \t]*/, "", kind)
+            sub(/[ \t].*/, "", kind)
             next
         }
-        fence && shell { sub(/^[ \t]*\$[ \t]+/, ""); sub(/(^|[ \t])#.*/, ""); print; next }
-        !fence {
+        fence && kind ~ /^(sh|bash|shell|console)$/ { sub(/^[ \t]*\$[ \t]+/, ""); sub(/(^|[ \t])#.*/, ""); print; next }
+        fence && kind == "" { if (run_here($0)) { sub(/(^|[ \t])#.*/, ""); print } next }
+        fence { next }
+        {
             line = $0
             while (match(line, /`[^`]+`/)) {
                 span = substr(line, RSTART + 1, RLENGTH - 2)
                 line = substr(line, RSTART + RLENGTH)
-                if (span ~ /^((sudo|env) +)?([A-Za-z_][A-Za-z0-9_]*=[^ ]* +)*\.\//) print span
+                if (run_here(span)) print span
             }
         }
-    ' "$readme"
+    ' "$1"
 }
 
 ignored() {
@@ -57,15 +66,15 @@ problem() {
     failures=$((failures + 1))
 }
 
-# check COMMAND PATH NEED_EXECUTABLE
+# check COMMAND PATH NEED_EXECUTABLE, of the document in $document
 check() {
-    local command=$1 path=${2#./} executable=$3 file mode first
+    local command="$document: $1" path=${2#./} executable=$3 file mode first
     file=$tree/$path
-    named+=("$2")
     if ignored "$path"; then
         say "'$command': $path is made by a build, not checked"
         return
     fi
+    if [[ "$document" == README.md ]]; then named+=("$2"); fi
     checked=$((checked + 1))
     if [[ ! -f "$file" ]]; then
         problem "'$command' names $path, which the tree lacks"
@@ -99,35 +108,41 @@ check() {
     say "'$command': $path ($mode)"
 }
 
-while IFS= read -r line; do
-    # Each command of a list or a pipeline by itself.
-    line=${line//&&/;} line=${line//||/;} line=${line//|/;}
-    IFS=';' read -ra commands <<<"$line"
-    for command in "${commands[@]}"; do
-        read -ra words <<<"$command"
-        index=0
-        while ((index < ${#words[@]})) &&
-            [[ "${words[index]}" == sudo || "${words[index]}" == env ||
-                "${words[index]}" =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
-            index=$((index + 1))
+documents=(README.md)
+for file in "$tree"/docs/*.md; do
+    if [[ -f "$file" ]]; then documents+=("docs/${file##*/}"); fi
+done
+for document in "${documents[@]}"; do
+    while IFS= read -r line; do
+        # Each command of a list or a pipeline by itself.
+        line=${line//&&/;} line=${line//||/;} line=${line//|/;}
+        IFS=';' read -ra commands <<<"$line"
+        for command in "${commands[@]}"; do
+            read -ra words <<<"$command"
+            index=0
+            while ((index < ${#words[@]})) &&
+                [[ "${words[index]}" == sudo || "${words[index]}" == env ||
+                    "${words[index]}" =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
+                index=$((index + 1))
+            done
+            ((index < ${#words[@]})) || continue
+            program=${words[index]} shown=${words[*]}
+            case $program in
+            bash | sh)
+                next=$((index + 1))
+                while ((next < ${#words[@]})) && [[ "${words[next]}" == -* ]]; do next=$((next + 1)); done
+                if ((next < ${#words[@]})); then check "$shown" "${words[next]}" no; fi
+                ;;
+            /*) ;; # an installed program
+            */*) check "$shown" "$program" yes ;;
+            esac
         done
-        ((index < ${#words[@]})) || continue
-        program=${words[index]} shown=${words[*]}
-        case $program in
-        bash | sh)
-            next=$((index + 1))
-            while ((next < ${#words[@]})) && [[ "${words[next]}" == -* ]]; do next=$((next + 1)); done
-            if ((next < ${#words[@]})); then check "$shown" "${words[next]}" no; fi
-            ;;
-        /*) ;; # an installed program
-        */*) check "$shown" "$program" yes ;;
-        esac
-    done
-done < <(command_lines)
+    done < <(command_lines "$tree/$document")
+done
 
 for want in "${required[@]}"; do
     printf '%s\n' "${named[@]}" | grep -qxF -- "$want" || problem "the README names no command $want"
 done
-((checked > 0)) || problem "found no command of the tree's in $readme"
-((failures == 0)) || fail "$failures of the README's commands would not run as written"
-say "every command of the README that the tree holds runs as written ($checked)"
+((${#named[@]} > 0)) || problem "found no command of the tree's in README.md"
+((failures == 0)) || fail "$failures of the commands of the README and docs/ would not run as written"
+say "every command of the README and docs/ that the tree holds runs as written ($checked)"

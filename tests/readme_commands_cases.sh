@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# readme_commands.sh against small trees of its own, one a case: a README and
-# the scripts it names, in a git repository (or a tree without one); each must
-# pass, or fail naming the fault.
+# readme_commands.sh against small trees of its own, one a case: a README (and
+# maybe a guide in docs/) and the scripts it names, in a git repository (or a
+# tree without one); each must pass, or fail naming the fault.
 # Usage: readme_commands_cases.sh SOURCE_DIR
 # The cases hold shell text, not to be expanded here.
 # shellcheck disable=SC2016
@@ -23,17 +23,19 @@ write_script() {
     good | plain | untracked | gitplain) printf '#!/usr/bin/env bash\necho fine\n' >"$file" ;;
     broken) printf '#!/bin/bash\nif then fi\n' >"$file" ;;
     noshebang) printf 'echo fine\n' >"$file" ;;
+    guide) printf '# Guide\n\n```sh\n./scripts/gone.sh --now\n```\n' >"$file" ;;
     helps) printf '#!/bin/sh\ncase "$1" in\n--help) echo "usage: x";;\nesac\n' >"$file" ;;
     nohelp) printf '#!/bin/sh\ncase "$1" in\n--help) exit 2;;\nesac\n' >"$file" ;;
     esac
     case $kind in
-    plain | gitplain) chmod 644 "$file" ;;
+    plain | gitplain | guide) chmod 644 "$file" ;;
     *) chmod 755 "$file" ;;
     esac
 }
 
 # NAME@EXPECTED ("pass", or what the failure must say)@README (printf's \n)@
-# FILE=KIND... ("nogit" first: a tree without git)[@COMMAND... the README must name]
+# FILE=KIND... ("nogit" first: a tree without git)[@COMMAND... the README must
+# name]. A file of the kind "guide" is docs/guide.md, which names gone.sh.
 cases=(
     'named and executable@pass@```sh\n./scripts/run.sh   # runs it\n```\n@scripts/run.sh=good'
     'a missing script@which the tree lacks@```sh\n./scripts/gone.sh\n```\n@scripts/run.sh=good'
@@ -54,6 +56,10 @@ cases=(
     'another language block@pass@```python\n./scripts/gone.sh\n```\n```sh\n./scripts/run.sh\n```\n@scripts/run.sh=good'
     'made by a build@pass@```sh\n./scripts/run.sh\nbuild/psytest --version\n```\n@scripts/run.sh=good'
     'no command at all@found no command@Nothing to run.\n@scripts/run.sh=good'
+    'only what a build makes@found no command@```sh\nbuild/psytest\n```\n@scripts/run.sh=good'
+    'a diagram in an untagged block@pass@```\nshell/   the menu\n./scripts/run.sh\n```\n@scripts/run.sh=good'
+    'an untagged block that runs a script@which the tree lacks@```\n./scripts/gone.sh\n```\n```sh\n./scripts/run.sh\n```\n@scripts/run.sh=good'
+    'a guide in docs/@docs/guide.md: ./scripts/gone.sh@```sh\n./scripts/run.sh\n```\n@scripts/run.sh=good docs/guide.md=guide'
     'a source archive, not executable@mode is not executable@```sh\n./scripts/run.sh\n```\n@nogit scripts/run.sh=plain'
     'a source archive, executable@pass@```sh\n./scripts/run.sh\n```\n@nogit scripts/run.sh=good'
     'both commands named@pass@```sh\n./scripts/run.sh\n./scripts/test.sh\n```\n@scripts/run.sh=good scripts/test.sh=good@./scripts/run.sh ./scripts/test.sh'
@@ -86,7 +92,7 @@ for row in "${cases[@]}"; do
     done
     status=0
     read -ra required <<<"$required"
-    output=$(bash "$checker" "$tree" "$tree/README.md" "${required[@]}" 2>&1) || status=$?
+    output=$(bash "$checker" "$tree" "${required[@]}" 2>&1) || status=$?
     if [[ "$expected" == pass ]]; then
         if ((status != 0)); then
             warn "FAIL: $name: refused: $output"
