@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: MIT
-# The README's dnf and pacman lines name what scripts/packages.txt marks for
-# building and running, as the scripts print it.
+# The dnf and pacman lines of the developers' guide name what
+# scripts/packages.txt marks for building and running, as the scripts print
+# it; and no line of the README or of docs/ names another set.
 # Usage: cmake -DTREE=DIR -P readme_packages.cmake
-file(READ ${TREE}/README.md readme)
+set(guide docs/development.md)
+file(GLOB documents RELATIVE ${TREE} ${TREE}/docs/*.md)
+list(PREPEND documents README.md)
 foreach(row IN ITEMS "fedora=sudo dnf install" "arch=sudo pacman -S --needed")
     string(REPLACE "=" ";" row "${row}")
     list(GET row 0 family)
@@ -13,10 +16,19 @@ foreach(row IN ITEMS "fedora=sudo dnf install" "arch=sudo pacman -S --needed")
     if(NOT status EQUAL 0 OR packages STREQUAL "")
         message(FATAL_ERROR "install-packages.sh --list ${family} failed (${status})")
     endif()
-    string(FIND "${readme}" "\n${command} ${packages}\n" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "README.md has no line '${command} ${packages}', "
-            "which is what scripts/packages.txt marks build and run for ${family}")
-    endif()
-    message(STATUS "README: ${command} ${packages}")
+    set(expected "${command} ${packages}")
+    foreach(document IN LISTS documents)
+        file(STRINGS ${TREE}/${document} lines REGEX "^${command} ")
+        foreach(line IN LISTS lines)
+            if(NOT line STREQUAL expected)
+                message(FATAL_ERROR "${document} has '${line}', but scripts/packages.txt marks "
+                    "build and run for ${family} as '${expected}'")
+            endif()
+        endforeach()
+        if(document STREQUAL guide AND NOT lines)
+            message(FATAL_ERROR "${guide} has no line '${expected}', "
+                "which is what scripts/packages.txt marks build and run for ${family}")
+        endif()
+    endforeach()
+    message(STATUS "${guide}: ${expected}")
 endforeach()
