@@ -18,11 +18,15 @@ fail() { die "FAIL: $*"; }
 
 # on_exit COMMAND...: runs COMMAND when the script ends, however it ends; the
 # last registered runs first. Each command runs once, and one that fails does
-# not keep the others from running.
+# not keep the others from running. Only the process that registered them runs
+# them: a subshell forked before it has reset the traps it inherited (a
+# watchdog signalled at once) just ends.
 declare -a lib_exit_commands=()
+lib_exit_owner=
 lib_run_exit_commands() {
     local status=$? index
     trap - EXIT
+    [[ "$BASHPID" == "$lib_exit_owner" ]] || exit "$status"
     for ((index = ${#lib_exit_commands[@]} - 1; index >= 0; index--)); do
         eval "${lib_exit_commands[index]}" || true
     done
@@ -31,6 +35,7 @@ lib_run_exit_commands() {
 }
 on_exit() {
     lib_exit_commands+=("$(printf '%q ' "$@")")
+    lib_exit_owner=$BASHPID
     trap lib_run_exit_commands EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
