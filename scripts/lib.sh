@@ -36,9 +36,9 @@ lib_run_exit_commands() {
 on_exit() {
     lib_exit_commands+=("$(printf '%q ' "$@")")
     lib_exit_owner=$BASHPID
+    # Bash runs it on INT and TERM too: no trap of those for a subshell to
+    # inherit.
     trap lib_run_exit_commands EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
 }
 
 # wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds, and
