@@ -16,7 +16,14 @@ program=$1
 work=$(mktemp -d)
 pid=
 on_exit rm -rf "$work"
-stop_started() { stop_child "$pid"; }
+# Each start runs under a bound of its own, which also bounds its end once
+# it is asked to stop (timeout kills it 5 s after passing the signal on).
+stop_started() {
+    [[ -n "$pid" ]] || return 0
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=
+}
 on_exit stop_started
 failures=0
 
@@ -24,7 +31,8 @@ failures=0
 for start in '-platform offscreen -reverse -style Fusion' '--platform=offscreen' \
     '-platform=offscreen -style=Fusion'; do
     read -ra arguments <<<"$start"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QT_LOGGING_RULES=qt.core.library.debug=true \
+    timeout -k 5 90 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        QT_LOGGING_RULES=qt.core.library.debug=true \
         "$program" "${arguments[@]}" >"$work/log" 2>&1 &
     pid=$!
     if wait_for_line "$work/log" 'libqoffscreen[^"]*" loaded library' 60 "$pid"; then
@@ -34,8 +42,7 @@ for start in '-platform offscreen -reverse -style Fusion' '--platform=offscreen'
         cat "$work/log" >&2
         failures=$((failures + 1))
     fi
-    stop_child "$pid"
-    pid=
+    stop_started
 done
 
 # A display that no server has: neither its socket nor its abstract one.
@@ -43,12 +50,9 @@ display=99
 while [[ -e /tmp/.X11-unix/X$display ]] || grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix; do
     display=$((display + 1))
 done
-env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C \
-    DISPLAY=":$display" "$program" >"$work/out" 2>"$work/err" &
-pid=$!
-wait_at_most "$pid" 60
+timeout -k 5 60 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES \
+    LANG=C DISPLAY=":$display" "$program" >"$work/out" 2>"$work/err"
 status=$?
-pid=
 expected="psytest: no display can be reached (DISPLAY=:$display); choose a platform with -platform xcb|wayland|offscreen"
 if ((status == 1)) && [[ "$(cat "$work/err")" == "$expected" && ! -s "$work/out" ]]; then
     say "DISPLAY=:$display: the program said that no display can be reached"
