@@ -34,7 +34,12 @@ function(page_body language out)
     answer(--help ${language} help)
     string(REPLACE ";" "\\;" help "${help}")
     string(REPLACE "\n" ";" lines "${help}")
-    list(POP_FRONT lines)
+    list(POP_FRONT lines usage)
+    # "Usage: psytest [options]": the word for the options, in its language.
+    set(word options)
+    if(usage MATCHES "\\[([^]]+)\\]")
+        set(word "${CMAKE_MATCH_1}")
+    endif()
     set(description "")
     set(options "")
     set(part description)
@@ -72,7 +77,7 @@ function(page_body language out)
 ${name} \\- ${summary}
 .SH SYNOPSIS
 .B ${name}
-[\\fIoptions\\fR]
+[\\fI${word}\\fR]
 .SH DESCRIPTION
 ${description}.SH OPTIONS
 ${options}" PARENT_SCOPE)
