@@ -158,7 +158,7 @@ std::optional<int> answerCommandLine(int &argc, char *argv[])
         else
             out << parser.helpText();
         out.flush();
-        // A full disk or a closed pipe: whoever reads the answer must not
+        // A full disk, or a stream closed: whoever reads the answer must not
         // take it for whole.
         if (out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout))
             return 0;
