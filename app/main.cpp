@@ -12,9 +12,14 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = shell::answerCommandLine(argc, argv))
         return *answered;
-    shell::choosePlatform(argc, argv);
-    tk::preferFreeTypeText(argc, argv);
-    QApplication app(argc, argv);
+    shell::QtArguments arguments(argc, argv);
+    int &count = arguments.count();
+    char **values = arguments.values();
+    shell::PlatformStart start(count, values);
+    shell::choosePlatform(count, values);
+    tk::preferFreeTypeText(count, values);
+    QApplication app(count, values);
+    start.started();
     // Wayland matches the window to the desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
     shell::setUpApplication();

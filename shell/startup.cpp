@@ -25,9 +25,30 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFonts, "psytest.fonts")
 
-// What the program is, for --help and the manual page made from it.
-constexpr QStringView Summary
-    = u"十個輕鬆有趣的心理測驗：從選單挑一個測驗、回答問題，看看答案透露了你的哪些個性。";
+// What the program says on the terminal, in the user's language.
+struct Words
+{
+    // What the program is, for --help and the manual page made from it.
+    QStringView summary;
+    QStringView unexpectedArgument;
+    QStringView seeHelp;
+    QStringView unwritten;
+};
+
+constexpr Words Chinese {
+    .summary = u"十個輕鬆有趣的心理測驗：從選單挑一個測驗、回答問題，看看答案透露了你的哪些個性。",
+    .unexpectedArgument = u"非預期的參數「%1」。",
+    .seeHelp = u"執行「%1 --help」可查看所有選項。",
+    .unwritten = u"無法寫入標準輸出。",
+};
+
+constexpr Words English {
+    .summary = u"Ten light-hearted psychology tests: pick a test from the menu, answer its "
+               u"questions and see what your answers tell of your character.",
+    .unexpectedArgument = u"Unexpected argument '%1'.",
+    .seeHelp = u"Run '%1 --help' to see every option.",
+    .unwritten = u"Could not write to the standard output.",
+};
 
 // Qt's own options, which QGuiApplication, QApplication and the platform
 // plugins take out of the command line themselves: the program starts with
@@ -46,11 +67,11 @@ constexpr QStringView QtOptionsAlone[]
 class CommandLine
 {
 public:
-    CommandLine()
+    explicit CommandLine(QStringView summary = English.summary)
         : help(parser.addHelpOption())
         , version(parser.addVersionOption())
     {
-        parser.setApplicationDescription(Summary.toString());
+        parser.setApplicationDescription(summary.toString());
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         for (QStringView name : QtOptionsWithValue)
             addQtOption(QCommandLineOption(name.toString(), QString(), name.toString()));
@@ -68,6 +89,20 @@ public:
     QCommandLineParser parser;
     const QCommandLineOption help;
     const QCommandLineOption version;
+
+    // Whether ARGUMENT, with one dash or two, names one of Qt's options that
+    // take a value.
+    static bool takesValue(QByteArrayView argument)
+    {
+        if (!argument.startsWith('-'))
+            return false;
+        argument = argument.sliced(argument.startsWith("--") ? 2 : 1);
+        for (QStringView name : QtOptionsWithValue) {
+            if (name == QLatin1StringView(argument))
+                return true;
+        }
+        return false;
+    }
 
 private:
     void addQtOption(QCommandLineOption option)
@@ -94,30 +129,62 @@ std::optional<int> answerCommandLine(int &argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[index]));
     if (CommandLine().startsAsItIs(arguments))
         return std::nullopt;
-    // No window system is needed to say this, only Qt's texts in Chinese.
+    // No window system is needed to say this; Qt's own texts (the parser's)
+    // read Chinese where the program's do.
     const QCoreApplication core(argc, argv);
     setIdentity();
-    tk::installLanguage();
-    CommandLine line;
+    const bool chinese = tk::prefersChinese();
+    if (chinese)
+        tk::installLanguage();
+    const Words &words = chinese ? Chinese : English;
+    CommandLine line(words.summary);
     QCommandLineParser &parser = line.parser;
     const bool parsed = parser.parse(QCoreApplication::arguments());
+    QTextStream error(stderr);
     if (!parsed || !parser.positionalArguments().isEmpty()) {
         // Qt's parser takes any word that is no option for an argument, and
         // has no text of its own for one that is not wanted.
-        const QString error = parsed
-            ? u"非預期的參數「%1」。"_s.arg(parser.positionalArguments().first())
+        const QString refusal = parsed
+            ? words.unexpectedArgument.toString().arg(parser.positionalArguments().first())
             : parser.errorText();
-        QTextStream(stderr) << ApplicationName << u": "_s << error << Qt::endl
-                            << u"執行「%1 --help」可查看所有選項。"_s.arg(ApplicationName)
-                            << Qt::endl;
+        error << ApplicationName << u": "_s << refusal << Qt::endl
+              << words.seeHelp.toString().arg(ApplicationName) << Qt::endl;
         return 1;
     }
-    QTextStream out(stdout);
-    if (parser.isSet(line.version))
-        out << ApplicationName.toString() << u' ' << ApplicationVersion.toString() << Qt::endl;
-    else
-        out << parser.helpText();
-    return 0;
+    {
+        QTextStream out(stdout);
+        if (parser.isSet(line.version))
+            out << ApplicationName.toString() << u' ' << ApplicationVersion.toString() << Qt::endl;
+        else
+            out << parser.helpText();
+        out.flush();
+        // A full disk, or a stream closed: whoever reads the answer must not
+        // take it for whole.
+        if (out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout))
+            return 0;
+    }
+    error << ApplicationName << u": "_s << words.unwritten << Qt::endl;
+    return 1;
+}
+
+QtArguments::QtArguments(int argc, char *argv[])
+{
+    bool value = false; // the argument is the value of the one before it
+    for (int index = 0; index < argc; ++index) {
+        const QByteArray argument(argv[index]);
+        const qsizetype equals = argument.indexOf('=');
+        if (index > 0 && !value && equals > 0 && CommandLine::takesValue(argument.first(equals))) {
+            for (const QByteArray &piece : {argument.first(equals), argument.sliced(equals + 1)}) {
+                m_split.push_back(piece);
+                m_values.push_back(m_split.back().data());
+            }
+            continue;
+        }
+        value = index > 0 && !value && CommandLine::takesValue(argument);
+        m_values.push_back(argv[index]);
+    }
+    m_count = int(m_values.size());
+    m_values.push_back(nullptr);
 }
 
 void setUpApplication()

@@ -1,12 +1,17 @@
 # SPDX-License-Identifier: MIT
 # Runs PROGRAM (through EMULATOR, where the build has one) with ARGUMENTS,
-# separated by "|", and passes if it ends with STATUS (0, or "failure": an
+# separated by "|", and passes if it ends with STATUS (0, 1, or "failure": an
 # exit status other than 0, not a crash) and what it writes to STREAM
-# (stdout or stderr) matches EXPECT.
+# (stdout or stderr) matches EXPECT. Its stdout goes to OUTPUT instead where
+# one is given (/dev/full: a write that fails).
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
-execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments}
+set(redirect)
+if(OUTPUT)
+    set(redirect OUTPUT_FILE ${OUTPUT})
+endif()
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments} ${redirect}
     RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
 if(STATUS STREQUAL "failure")
     set(ended_well FALSE)

@@ -44,4 +44,14 @@ void installLanguage()
             lcLanguage, "Qt's Traditional Chinese texts are missing; Qt's own texts stay English");
 }
 
+bool prefersChinese()
+{
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty())
+            return value.startsWith("zh");
+    }
+    return QLocale::system().language() == QLocale::Chinese;
+}
+
 } // namespace tk

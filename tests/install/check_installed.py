@@ -169,6 +169,7 @@ def main():
         expected = {
             "usr/games/psytest",
             "usr/share/man/man6/psytest.6.gz",
+            "usr/share/man/zh_TW/man6/psytest.6.gz",
             "usr/share/doc/psytest/changelog.gz",
             f"usr/share/applications/{app_id}.desktop",
             f"usr/share/metainfo/{app_id}.metainfo.xml",
