@@ -3,6 +3,7 @@
 #include "shell/menu.h"
 #include "shell/platform.h"
 #include "shell/startup.h"
+#include "toolkit/desktop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/program.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
         return *answered;
     shell::choosePlatform(argc, argv);
     tk::preferFreeTypeText(argc, argv);
+    tk::keepScaleWhole();
     QApplication app(argc, argv);
     // Wayland matches the window to the desktop entry by this name.
     QApplication::setDesktopFileName(QStringLiteral(PSYTEST_APP_ID));
