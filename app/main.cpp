@@ -3,6 +3,7 @@
 #include "shell/menu.h"
 #include "shell/platform.h"
 #include "shell/startup.h"
+#include "toolkit/desktop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/program.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     shell::PlatformStart start(count, values);
     shell::choosePlatform(count, values);
     tk::preferFreeTypeText(count, values);
+    tk::keepScaleWhole();
     QApplication app(count, values);
     start.started();
     // Wayland matches the window to the desktop entry by this name.

@@ -64,14 +64,17 @@ constexpr OrderingBox Boxes[] = {
 // clang-format on
 
 // The slot a character picks: its digit, half-width or full-width as an input
-// method types it; anything else, and a digit past the last word, picks 0.
-std::size_t wordSlot(char32_t character)
+// method types it, whatever marks it carries; anything else, and a digit
+// past the last word, picks 0.
+std::size_t wordSlot(tk::TextView character)
 {
+    // A digit is one UTF-16 unit, and comes first, before any mark.
+    const char16_t base = character.empty() ? u'\0' : character.front();
     std::size_t digit = 0;
-    if (character >= U'0' && character <= U'9')
-        digit = character - U'0';
-    else if (character >= U'０' && character <= U'９')
-        digit = character - U'０';
+    if (base >= u'0' && base <= u'9')
+        digit = base - u'0';
+    else if (base >= u'０' && base <= u'９')
+        digit = base - u'０';
     return digit <= MaxCharacters ? digit : 0;
 }
 
@@ -121,20 +124,19 @@ void OrderingTest::onLoad()
 
 void OrderingTest::updateCriteria(const OrderingBox &box)
 {
-    // Characters are code points. The text stays as typed; only its first
-    // five characters are read.
-    std::size_t count = 0;
+    // Characters as a reader sees them: "5" with an accent is one, a 5. The
+    // text stays as typed; only its first five characters are read.
+    const tk::Text text = ui().text(box.box);
+    const std::vector<tk::TextView> characters = ui().characters(text, MaxCharacters + 1);
     tk::Text sentence(CriteriaPrefix);
-    tk::forEachCodePoint(ui().text(box.box), [&](char32_t character) {
-        if (++count <= MaxCharacters)
-            sentence += box.words[wordSlot(character)];
-    });
+    for (std::size_t index = 0; index < characters.size() && index < MaxCharacters; ++index)
+        sentence += box.words[wordSlot(characters[index])];
     const auto show = [this, &box, sentence] {
         ui().setCaption(box.criteria, sentence);
         ui().tell(sentence);
     };
     // The box first, the sentence once it is dismissed.
-    if (count > MaxCharacters)
+    if (characters.size() > MaxCharacters)
         ui().showMessage(TooLong, tk::MessageStyle::Critical, ErrorTitle, show);
     else
         show();

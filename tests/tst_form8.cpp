@@ -86,7 +86,8 @@ private slots:
     }
 
     // Each row is one paste into an empty box: the sentence reads the first
-    // five characters (code points) whatever they are, the text is kept as
+    // five characters as a reader sees them (grapheme clusters: a digit with
+    // its marks stands for the digit) whatever they are, the text is kept as
     // pasted, a text over five characters brings one message, and the other
     // box is left alone.
     void pasteReadsTheFirstFiveCharacters_data()
@@ -122,7 +123,17 @@ private slots:
         row("full-width 6 to 9 add nothing", box1, u"６2９"_s, {all1[1]});
         row("other digits are not ours", box1, u"٣³①2"_s, {all1[1]});
         row("emoji count one each", box1, u"😀😀😀😀1"_s, {all1[0]});
-        row("combining marks count on their own", box2, u"3\u03012\u0301"_s, {all2[2], all2[1]});
+        row("a digit with an accent is the digit", box2, u"3\u03012\u0301"_s, {all2[2], all2[1]});
+        row("12345 with an accent on the 5 is five", box1, u"12345\u0301"_s, all1);
+        row("marks pile up on one character", box2, u"1\u0301\u0301\u0301\u03012"_s,
+            {all2[0], all2[1]});
+        row("an accent alone is one, no digit", box1, u"\u03011"_s, {all1[0]});
+        row("a keycap is its digit", box2, u"4\uFE0F\u20E31"_s, {all2[3], all2[0]});
+        row("emoji joined by ZWJ are one", box1, u"👩\u200D👩\u200D👧\u200D👦1"_s, {all1[0]});
+        row("a flag is one", box2, u"🇹🇼🇯🇵🇰🇷🇺🇸5"_s, {all2[4]});
+        row("Hangul jamo make syllables", box1, u"\u1112\u1161\u11AB\u1100\u1173\u11AF2"_s,
+            {all1[1]});
+        row("CR LF is one", box2, u"1\r\n2\r\n3"_s, {all2[0], all2[1], all2[2]});
         row("right-to-left text", box2, u"\u05D0\u202E4\u0627"_s, {all2[3]});
         row("control characters", box1, u"\t1\n\u00012"_s, {all1[0], all1[1]});
 
@@ -131,7 +142,8 @@ private slots:
         row("100,000 characters", box1, longText, {all1[2], all1[0], all1[3], all1[3], all1[3]},
             true);
         row("six emoji", box2, u"😀😀😀😀😀1"_s, {}, true);
-        row("a sixth combining mark", box1, u"1\u0301\u0301\u0301\u03012"_s, {all1[0]}, true);
+        row("12345 with an accent, then a sixth", box1, u"12345\u03011"_s, all1, true);
+        row("six flags", box2, u"🇹🇼🇹🇼🇹🇼🇹🇼🇹🇼🇹🇼"_s, {}, true);
         row("six full-width digits", box2, u"１２３４５６"_s, all2, true);
     }
     void pasteReadsTheFirstFiveCharacters()

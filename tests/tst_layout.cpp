@@ -3,12 +3,14 @@
 // text it can show fits its control in the font actually used, is drawn in
 // the face the program carries and has all its glyphs there; each control
 // stands where its design puts it and is exposed to assistive technology by
-// its caption. CTest runs them again on screens scaled by 1.25, 1.5 and 2.
+// its caption. CTest runs them again on screens scaled by 1.25, 1.5 and 2,
+// and where a scale below 1 is asked for, which the program draws at 1.
 
 #include "testsupport.h"
 
 #include "app/registry.h"
 #include "shell/startup.h"
+#include "toolkit/desktop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/palette.h"
 
@@ -18,6 +20,8 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 
@@ -262,16 +266,97 @@ class TestLayout : public QObject
 {
     Q_OBJECT
 
+public:
+    // Before the application is made, as the program starts.
+    static void initMain()
+    {
+        asked = qgetenv("QT_SCALE_FACTOR");
+        tk::keepScaleWhole();
+    }
+
 private slots:
     void initTestCase()
     {
         quietOffscreenWarnings();
         QVERIFY2(tk::hasTextFont(), "the face the program carries is not registered");
-        // Run on a scaled screen too (CTest's tst_layout_scaled_*).
-        if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty())
-            QCOMPARE(qApp->devicePixelRatio(), factor.toDouble());
+        // Run on a scaled screen too (CTest's tst_layout_scaled_*): below 1,
+        // the program draws at 1.
+        if (!asked.isEmpty())
+            QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(),
+                std::max(1.0, asked.toDouble()));
     }
     void cleanup() { Run::flushDeletes(); }
+
+    // The scale factors asked for through the environment, as the program
+    // takes them: below 1 (where Qt's painter leaves most of a window
+    // blank) as 1, with a warning; any other as it is.
+    void scalesBelowOneAreDrawnAtOne_data()
+    {
+        QTest::addColumn<QByteArray>("global"); // empty: unset
+        QTest::addColumn<QByteArray>("screens");
+        QTest::addColumn<QByteArray>("globalAfter");
+        QTest::addColumn<QByteArray>("screensAfter");
+        QTest::addColumn<QStringList>("warnings");
+        auto row = [](const char *name, const QByteArray &global, const QByteArray &screens,
+                       const QByteArray &globalAfter, const QByteArray &screensAfter,
+                       const QStringList &warnings = {}) {
+            QTest::newRow(name) << global << screens << globalAfter << screensAfter << warnings;
+        };
+        const QString below = u"%1: the windows cannot be drawn whole at a scale below 1, and are "
+                              u"drawn as with %2"_s;
+        row("none asked", {}, {}, {}, {});
+        row("1", "1", {}, "1", {});
+        row("1.1", "1.1", {}, "1.1", {});
+        row("2", "2", {}, "2", {});
+        row("not a number, which Qt leaves alone", "abc", {}, "abc", {});
+        row("0.9", "0.9", {}, "1", {}, {below.arg(u"QT_SCALE_FACTOR=0.9"_s, u"1"_s)});
+        row("0.75", "0.75", {}, "1", {}, {below.arg(u"QT_SCALE_FACTOR=0.75"_s, u"1"_s)});
+        row("0, which Qt takes", "0", {}, "1", {}, {below.arg(u"QT_SCALE_FACTOR=0"_s, u"1"_s)});
+        row("negative", "-2", {}, "1", {}, {below.arg(u"QT_SCALE_FACTOR=-2"_s, u"1"_s)});
+        row("screens in order", {}, "0.5;2", {}, "1;2",
+            {below.arg(u"QT_SCREEN_SCALE_FACTORS=0.5;2"_s, u"1;2"_s)});
+        row("screens by name", {}, "HDMI-1=2;eDP-1=0.8", {}, "HDMI-1=2;eDP-1=1",
+            {below.arg(u"QT_SCREEN_SCALE_FACTORS=HDMI-1=2;eDP-1=0.8"_s, u"HDMI-1=2;eDP-1=1"_s)});
+        row("screens whole", {}, "1.5;eDP-1=2", {}, "1.5;eDP-1=2");
+        row("both", "0.5", "0.75", "1", "1",
+            {below.arg(u"QT_SCALE_FACTOR=0.5"_s, u"1"_s),
+                below.arg(u"QT_SCREEN_SCALE_FACTORS=0.75"_s, u"1"_s)});
+    }
+    void scalesBelowOneAreDrawnAtOne()
+    {
+        QFETCH(QByteArray, global);
+        QFETCH(QByteArray, screens);
+        QFETCH(QByteArray, globalAfter);
+        QFETCH(QByteArray, screensAfter);
+        QFETCH(QStringList, warnings);
+        const std::pair<const char *, QByteArray> running[] = {
+            {"QT_SCALE_FACTOR", qgetenv("QT_SCALE_FACTOR")},
+            {"QT_SCREEN_SCALE_FACTORS", qgetenv("QT_SCREEN_SCALE_FACTORS")},
+        };
+        auto restore = qScopeGuard([&running] {
+            for (const auto &[variable, value] : running) {
+                if (value.isNull())
+                    qunsetenv(variable);
+                else
+                    qputenv(variable, value);
+            }
+        });
+        for (const auto &[variable, value] : {std::pair {"QT_SCALE_FACTOR", global},
+                 std::pair {"QT_SCREEN_SCALE_FACTORS", screens}}) {
+            if (value.isEmpty())
+                qunsetenv(variable);
+            else
+                qputenv(variable, value);
+        }
+        for (const QString &warning : std::as_const(warnings))
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        QTest::failOnWarning(QRegularExpression(u"."_s));
+
+        tk::keepScaleWhole();
+
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), globalAfter);
+        QCOMPARE(qgetenv("QT_SCREEN_SCALE_FACTORS"), screensAfter);
+    }
 
     void everyTextFitsAndHasItsGlyphs()
     {
@@ -513,6 +598,10 @@ private slots:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
+
+private:
+    // The factor CTest's run asked for, before the program took it.
+    static inline QByteArray asked;
 };
 
 QTEST_MAIN(TestLayout)

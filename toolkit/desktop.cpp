@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <QWindow>
 
@@ -34,6 +35,27 @@
 namespace tk {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcScale, "psytest.scale")
+
+// A scale factor as Qt reads it, made 1 where it is below; whether it was.
+bool raiseToOne(QByteArray &factor)
+{
+    bool number = false;
+    const double value = factor.toDouble(&number);
+    if (!number || value >= 1)
+        return false;
+    factor = "1";
+    return true;
+}
+
+// Says what the variable asked for, and what the program takes instead.
+void warnScaleKept(const char *variable, const QByteArray &asked, const QByteArray &kept)
+{
+    qCWarning(lcScale,
+        "%s=%s: the windows cannot be drawn whole at a scale below 1, and are drawn as with %s",
+        variable, asked.constData(), kept.constData());
+}
 
 // Qt's own title bar on Wayland offers maximise to every window and asks
 // the compositor at once. A maximised state must be obeyed at the size the
@@ -494,6 +516,34 @@ bool windowManagerTiles()
 #else
     return false;
 #endif
+}
+
+void keepScaleWhole()
+{
+    constexpr const char *Global = "QT_SCALE_FACTOR";
+    const QByteArray global = qgetenv(Global);
+    if (QByteArray factor = global; raiseToOne(factor)) {
+        warnScaleKept(Global, global, factor);
+        qputenv(Global, factor);
+    }
+    // One factor a screen, in order or by name: "0.8;2", "HDMI-1=0.8;eDP-1=2".
+    constexpr const char *Screens = "QT_SCREEN_SCALE_FACTORS";
+    const QByteArray screens = qgetenv(Screens);
+    QList<QByteArray> entries = screens.split(';');
+    bool raised = false;
+    for (QByteArray &entry : entries) {
+        const qsizetype named = entry.lastIndexOf('=') + 1;
+        QByteArray factor = entry.mid(named);
+        if (raiseToOne(factor)) {
+            entry = entry.left(named) + factor;
+            raised = true;
+        }
+    }
+    if (raised) {
+        const QByteArray kept = entries.join(';');
+        warnScaleKept(Screens, screens, kept);
+        qputenv(Screens, kept);
+    }
 }
 
 } // namespace tk

@@ -2,7 +2,8 @@
 #pragma once
 
 // How the desktop treats a fixed dialog: what the window system is told of
-// it, and what the window does when the window system goes against that.
+// it, and what the window does when the window system goes against that;
+// and the scales the windows can be drawn at.
 
 class QWidget;
 
@@ -30,5 +31,12 @@ void keepFloating(QWidget &window);
 // Whether the X11 window manager says on the root window that it tiles
 // (i3, which names its control socket there). Elsewhere false.
 bool windowManagerTiles();
+
+// Before the application is made: Qt's painter never draws at fewer device
+// pixels than logical ones, so a screen scaled below 1 shows each control
+// at full size, cut to its smaller window, and most of a window stays blank.
+// A factor below 1 asked through the environment (QT_SCALE_FACTOR, or one
+// of QT_SCREEN_SCALE_FACTORS) is taken as 1, with a warning that says so.
+void keepScaleWhole();
 
 } // namespace tk

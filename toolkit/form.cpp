@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -265,6 +266,21 @@ int Form::listIndex(Control<ListBox> list) const
 Text Form::text(Control<TextBox> box) const
 {
     return widgetOf(box)->text().toStdU16String();
+}
+
+std::vector<TextView> Form::characters(TextView text, std::size_t atMost) const
+{
+    std::vector<TextView> found;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme,
+        reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+    for (qsizetype start = 0; found.size() < atMost;) {
+        const qsizetype end = boundaries.toNextBoundary();
+        if (end < 0)
+            break;
+        found.push_back(text.substr(std::size_t(start), std::size_t(end - start)));
+        start = end;
+    }
+    return found;
 }
 
 void Form::setSelectable(Control<Label> label)

@@ -113,6 +113,7 @@ public:
     void addItem(Control<ListBox> list, TextView item) override;
     int listIndex(Control<ListBox> list) const override;
     Text text(Control<TextBox> box) const override;
+    std::vector<TextView> characters(TextView text, std::size_t atMost) const override;
     void setSelectable(Control<Label> label) override;
     void setLink(Control<Label> label, TextView address) override;
     void setDescribes(Control<Label> label, Control<TextBox> box) override;

@@ -58,6 +58,12 @@ public:
     // 0-based position of the selected item, -1 if none.
     virtual int listIndex(Control<ListBox> list) const = 0;
     virtual Text text(Control<TextBox> box) const = 0;
+    // The first characters of the text as a reader sees them, at most
+    // atMost, as views into it: extended grapheme clusters, so that a
+    // letter with its combining marks, an emoji sequence, a flag, a Hangul
+    // syllable of jamo or CR LF is one. Each front end segments by the
+    // Unicode rules its platform carries.
+    virtual std::vector<TextView> characters(TextView text, std::size_t atMost) const = 0;
 
     // The user may select the label's text and copy it; the focus stays.
     virtual void setSelectable(Control<Label> label) = 0;

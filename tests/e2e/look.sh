@@ -4,26 +4,25 @@
 # pixel for pixel those of the plain one.
 # Usage: look.sh PROGRAM VARIANT   (needs DISPLAY; run by in-pictures.sh,
 # whose root holds the plain walk's pictures as e2e/)
-#   fonts  fontconfig offers Noto CJK and DejaVu only
-#   dark   the GTK platform theme, with GTK's dark Adwaita
-#   c      the C locale
+#   fonts    fontconfig offers Noto CJK and DejaVu only
+#   dark     the GTK platform theme, with GTK's dark Adwaita
+#   c        the C locale
+#   scale-F  QT_SCALE_FACTOR=F, a factor below 1, which the program draws at 1
 set -euo pipefail
 
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
 if (($# != 2)) || [[ -z "${PSYTEST_SHOTS:-}" || -z "${PSYTEST_SHOTS_ROOT:-}" ]]; then
-    echo "usage: in-pictures.sh ROOT NAME $0 PROGRAM fonts|dark|c" >&2
+    warn "usage: in-pictures.sh ROOT NAME $0 PROGRAM fonts|dark|c|scale-F"
     exit 2
 fi
 program=$1 variant=$2 shots=$PSYTEST_SHOTS
-here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=lib.sh
-source "$here/lib.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+on_exit rm -rf "$work"
 
 # The folders that hold the faces of these families, as fontconfig knows them.
 font_dirs() {
@@ -55,6 +54,11 @@ dark)
     ;;
 c)
     environment=(LANG=C)
+    ;;
+scale-*)
+    factor=${variant#scale-}
+    [[ "$factor" =~ ^0?\.[0-9]+$ ]] || fail "'$factor' is no scale factor below 1"
+    environment=(QT_SCALE_FACTOR="$factor")
     ;;
 *)
     fail "unknown variant '$variant'"

@@ -9,6 +9,8 @@
 #include "single_question/form3.h"
 #include "testsupport.h"
 
+#include <QTextBoundaryFinder>
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -582,14 +584,16 @@ void Model::open(const QString &window)
 QList<char32_t> characters(const QString &text, qsizetype limit)
 {
     QList<char32_t> read;
-    for (qsizetype at = 0; at < text.size() && read.size() < limit; ++at) {
-        const QChar unit = text.at(at);
-        if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
-            read.append(QChar::surrogateToUcs4(unit, text.at(at + 1)));
-            ++at;
-        } else {
-            read.append(unit.unicode());
-        }
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0; read.size() < limit;) {
+        const qsizetype end = clusters.toNextBoundary();
+        if (end < 0)
+            break;
+        const QChar unit = text.at(start);
+        read.append(unit.isHighSurrogate() && start + 1 < end && text.at(start + 1).isLowSurrogate()
+                ? QChar::surrogateToUcs4(unit, text.at(start + 1))
+                : char32_t(unit.unicode()));
+        start = end;
     }
     return read;
 }

@@ -110,8 +110,8 @@ private:
     QList<QUrl> m_addresses;
 };
 
-// The first characters of a text as the ordering test counts them: code
-// points, a lone surrogate counting as one.
+// The first characters of a text as the ordering test counts them, as a
+// reader sees them (grapheme clusters), each by its first code point.
 QList<char32_t> characters(const QString &text, qsizetype limit);
 
 } // namespace randomevents

@@ -52,6 +52,12 @@ const Tests = [
     { window: 'Form11', walk: walkSteps, question: 'Label1', heading: 'Label2', analysis: 'Label3', headingWithAnswer: false, next: 'Command2' },
 ];
 
+// The characters of a text as a reader sees them: grapheme clusters.
+const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+function characters(text) {
+    return Array.from(graphemes.segment(text), (piece) => piece.segment);
+}
+
 function textsOf(window, control) {
     return window.texts.filter((line) => line.control === control).map((line) => line.text);
 }
@@ -486,7 +492,8 @@ async function walkOrdering(page, device, window, test) {
             check(word.repeat(5) === rest, `${criteria}'s widest sentences are one word five times`);
             words.push(word);
         }
-        return (typed) => prefix + [...typed].slice(0, 5).map((character) => words[Number(character)] || '').join('');
+        // Characters as a reader sees them: a digit with an accent is the digit.
+        return (typed) => prefix + characters(typed).slice(0, 5).map((character) => words[Number(character[0])] || '').join('');
     });
 
     const typing = async (index, typed) => {
@@ -521,6 +528,9 @@ async function walkOrdering(page, device, window, test) {
             await device.write(first.box, character);
             await typing(0, (typed += character));
         }
+        // An accent on the 5 makes no sixth character.
+        await device.write(first.box, '\u0301');
+        await typing(0, (typed += '\u0301'));
         await snap(page, 'G-Text1-typed');
         await device.left(5);
         await device.write(first.box, '5');
@@ -540,6 +550,9 @@ async function walkOrdering(page, device, window, test) {
         await device.write(first.box, character, { at: false });
         await typing(0, (typed += character));
     }
+    // An accent on the 4 makes no sixth character.
+    await device.write(first.box, '\u0301', { at: false });
+    await typing(0, (typed += '\u0301'));
     await snap(page, 'G-Text1-typed');
     await device.write(first.box, '1', { at: false });
     await overflow(0, typed + '1', sentences[0](typed));

@@ -31,6 +31,11 @@ mergeInto(LibraryManager.library, {
         for (let unit = 0; unit < length && unit < value.length; ++unit)
             HEAPU16[(text >> 1) + unit] = value.charCodeAt(unit);
     },
+    psytest_page_characters: function (text, length, ends, atMost) {
+        const found = Page.characterEnds(Page.text(text, length), atMost);
+        found.forEach((end, index) => { HEAP32[(ends >> 2) + index] = end; });
+        return found.length;
+    },
     psytest_page_set_selectable: function (form, control) { Page.setSelectable(form, control); },
     psytest_page_set_link: function (form, control, address, length) {
         Page.setLink(form, control, Page.text(address, length));

@@ -19,6 +19,7 @@ void psytest_page_add_item(int form, int control, const char16_t *text, int leng
 int psytest_page_list_index(int form, int control);
 int psytest_page_text_length(int form, int control);
 void psytest_page_text(int form, int control, char16_t *text, int length);
+int psytest_page_characters(const char16_t *text, int length, int *ends, int atMost);
 void psytest_page_set_selectable(int form, int control);
 void psytest_page_set_link(int form, int control, const char16_t *address, int length);
 void psytest_page_set_describes(int form, int label, int box);
@@ -270,6 +271,22 @@ Text Form::text(Control<TextBox> box) const
     Text text(std::size_t(std::max(0, psytest_page_text_length(m_id, indexOf(box)))), u'\0');
     psytest_page_text(m_id, indexOf(box), text.data(), length(text));
     return text;
+}
+
+std::vector<TextView> Form::characters(TextView text, std::size_t atMost) const
+{
+    // No more characters than code units.
+    std::vector<int> ends(std::min(atMost, text.size()));
+    const int count
+        = psytest_page_characters(text.data(), length(text), ends.data(), int(ends.size()));
+    std::vector<TextView> found;
+    std::size_t start = 0;
+    for (int index = 0; index < count; ++index) {
+        const auto end = std::size_t(ends[std::size_t(index)]);
+        found.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return found;
 }
 
 void Form::setSelectable(Control<Label> label)

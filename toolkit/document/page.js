@@ -303,6 +303,23 @@ var Page = (function () {
         return line && line.input ? line.input.value : '';
     }
 
+    // Where each of the first characters of a text ends (UTF-16 units), at
+    // most atMost of them: characters as a reader sees them, the browser's
+    // grapheme clusters. A browser without Intl.Segmenter (Firefox before
+    // 125) keeps a letter and the marks that follow it together, at least.
+    const graphemes = typeof Intl.Segmenter === 'function' ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+    function characterEnds(text, atMost) {
+        const segments = graphemes ? graphemes.segment(text)
+            : Array.from(text.matchAll(/\P{M}\p{M}*|\p{M}+/gu), (match) => ({ index: match.index, segment: match[0] }));
+        const ends = [];
+        for (const piece of segments) {
+            if (ends.length >= atMost)
+                break;
+            ends.push(piece.index + piece.segment.length);
+        }
+        return ends;
+    }
+
     function setSelectable(id, index) {
         const line = get(id, index);
         if (line)
@@ -608,7 +625,7 @@ var Page = (function () {
     finger.addEventListener('change', layOut);
 
     return {
-        text, window: window_, control, built, setCaption, setValue, setEnabled, addItem, listIndex, value,
+        text, window: window_, control, built, setCaption, setValue, setEnabled, addItem, listIndex, value, characterEnds,
         setSelectable, setLink, setDescribes, setTopic, setCancel, showNote, setGroupName, setIntroduction,
         tell, message, show, remove, open, end,
     };
