@@ -20,14 +20,14 @@ source bench/machine.sh
 build="build-bench"
 
 # One platform's measurements, into $results; the CPU to pin to is $cpu.
+# Elsewhere (Wine) the programs, what runs them, and the platform with its
+# options follow.
 measure() {
     local platform=$1 results=$2 cpu=$3 rounds=$4 trips=$5
-    # Elsewhere (Wine): the programs, what runs them, and the platform's options.
-    local floor=${BENCH_FLOOR:-$build/bench/psytest_floor} ours=${BENCH_OURS:-$build/bench/psytest_bench}
-    local runner=${BENCH_RUNNER:-}
+    local floor=${6:-$build/bench/psytest_floor} ours=${7:-$build/bench/psytest_bench} runner=${8:-}
     local pin=(taskset -c "$cpu")
     local start=("${pin[@]}" ${runner:+"$runner"})
-    export QT_QPA_PLATFORM=${BENCH_QPA_PLATFORM:-$platform}
+    export QT_QPA_PLATFORM=${9:-$platform}
 
     # Start-ups fall into a fast and a slow mode (under Xvfb about 55 and 80 ms), in
     # spells; many short rounds spread the spells over both sides.

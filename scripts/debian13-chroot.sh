@@ -131,9 +131,10 @@ else
     # With the packages' recommendations, as apt installs them; packages
     # installed later must not start their services either.
     mapfile -t lines < <(printf 'deb %s main\n' "${entries[@]}")
+    read -ra names <<<"$packages"
     # shellcheck disable=SC2016 # the hook's own argument
     mmdebstrap --quiet --variant=minbase --arch="$arch" --aptopt='APT::Install-Recommends "true"' \
-        --include="${packages// /,}" \
+        --include="$(IFS=, && echo "${names[*]}")" \
         --customize-hook='printf "#!/bin/sh\nexit 101\n" >"$1/usr/sbin/policy-rc.d" && chmod 755 "$1/usr/sbin/policy-rc.d"' \
         "$SUITE" "$root.new" "${lines[@]}" || die "mmdebstrap failed: does ${entries[0]% *} serve $SUITE for $arch?"
     mv "$root.new" "$root"

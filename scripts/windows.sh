@@ -196,12 +196,11 @@ bench_under_wine() {
     } >"$results/machine.txt"
     wineserver --kill 2>/dev/null || true
     # Both sides draw text as the program does on Windows.
-    BENCH_RUNNER=$source/tests/wine/run.sh BENCH_FLOOR=$build/psytest_floor.exe \
-        BENCH_OURS=$build/psytest_bench.exe BENCH_QPA_PLATFORM=windows:fontengine=freetype \
-        bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
-            wine cmd /c exit </dev/null >/dev/null 2>&1 &&
-            bash scripts/bench.sh --measure windows "$@"' \
-        bench "$results" "$cpu" "$rounds" "$trips"
+    bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
+        wine cmd /c exit </dev/null >/dev/null 2>&1 &&
+        bash scripts/bench.sh --measure windows "$@"' \
+        bench "$results" "$cpu" "$rounds" "$trips" "$build/psytest_floor.exe" "$build/psytest_bench.exe" \
+        "$source/tests/wine/run.sh" windows:fontengine=freetype
     wineserver --kill || true
     sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/windows-cycles-psytest.txt" \
         | tr -d '\r' >>"$results/machine.txt"
