@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Times the program's start-up, window switching and memory against the bare-Qt
 # floor, under Xvfb (xcb) and on the offscreen platform, and writes the results
 # to docs/performance.md. Installs what is missing and builds in Release first.
@@ -13,9 +14,9 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
-# shellcheck source=bench/machine.sh
+# shellcheck source=../bench/machine.sh
 source bench/machine.sh
 build="build-bench"
 

@@ -1,5 +1,5 @@
-# shellcheck shell=bash
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash source-path=SCRIPTDIR
 # The Debian 13 (trixie) chroot of scripts/test-debian13.sh, made with
 # mmdebstrap from the Debian archive that this machine's apt uses, with the
 # Debian column of scripts/packages.txt and packages-ci.txt. Sourced, as root,
@@ -143,7 +143,7 @@ else
 fi
 
 # The tree copied afresh into the chroot's $1 (scripts/copy-tree.sh).
-# shellcheck source=scripts/copy-tree.sh
+# shellcheck source=copy-tree.sh
 source scripts/copy-tree.sh
 chroot_copy_tree() {
     local src=$1

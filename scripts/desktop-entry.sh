@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Makes the desktop know a program run from a build tree by its own name and
 # icon: its desktop entry, with Exec= pointing into the build, and its icons,
 # where the desktop looks for the user's own ($XDG_DATA_HOME, by default
@@ -8,7 +9,7 @@
 # left as it is, and "forget" removes ours alone.
 # Usage: desktop-entry.sh learn|forget BUILD_DIR
 set -euo pipefail
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 action=${1:?learn or forget}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Looks for what the project needs and installs what is missing.
 # Usage: install-packages.sh WHO [--check] [--run] --needs LIST...   (lists as scripts/packages.txt)
 #        install-packages.sh WHO --list FAMILY [--run] LIST...
@@ -21,7 +22,7 @@ set -euo pipefail
 who=$1
 shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source "$here/lib.sh"
 
 # ID and ID_LIKE of /etc/os-release: debian, fedora, arch or other.

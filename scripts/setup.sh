@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Installs what the machine is missing (with apt-get on Debian and Ubuntu;
 # elsewhere it says what to install), then configures and builds.
 # Usage: setup.sh [run|test]   run: what building and starting the program
@@ -7,7 +8,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 every_core
 purpose=${1:-test}

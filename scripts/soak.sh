@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # A long soak of random user actions over every window of the program.
 # Usage: scripts/soak.sh [actions] [seed]      (defaults: 1000000 actions, seed 1)
 # The actions are split over one process per core (PSYTEST_SOAK_JOBS to
@@ -11,7 +12,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 actions=${1:-1000000}
 seed=${2:-1}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Runs the whole suite many times where a false failure shows: RUNS times
 # (default 12) beside a CPU hog on every core, then twice at once, each run
 # pinned to two cores of its own (two suites on one build tree, each as on a
@@ -11,7 +12,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 runs=${1:-12}
 [[ "$runs" =~ ^[0-9]+$ ]] || die "usage: $0 [RUNS]"

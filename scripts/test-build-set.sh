@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Proves the marks of scripts/packages.txt: in a clean Debian root that has
 # only the packages of the lines marked "build" and "run" (made with
 # mmdebstrap, minbase, without recommended packages), scripts/run.sh with
@@ -15,7 +16,7 @@ set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 who=build-set
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 
 suite=${1:-bookworm}
@@ -69,7 +70,7 @@ mkdir "$root"
 tar -xf "$tarball" -C "$root"
 mount -t proc proc "$root/proc"
 src=/src/psytest
-# shellcheck source=scripts/copy-tree.sh
+# shellcheck source=copy-tree.sh
 source scripts/copy-tree.sh
 copy_tree "$root$src"
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Runs the test suite (scripts/test.sh with CI=true: the package test and the
 # sanitizer pass included) inside a Debian 13 (trixie) chroot, made with
 # mmdebstrap (scripts/debian13-chroot.sh). Needs root: it makes the root and
@@ -15,7 +16,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 
 mode=suite
@@ -26,7 +27,7 @@ case "${1:-}" in
     ;;
 esac
 
-# shellcheck source=scripts/debian13-chroot.sh
+# shellcheck source=debian13-chroot.sh
 source scripts/debian13-chroot.sh
 if [[ "$mode" == chroot-only ]]; then
     say "the chroot in $root is current"

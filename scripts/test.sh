@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Builds what is needed, then runs the whole test suite (the preset "default",
 # or "ci" with CI=true). With CI=true (or PSYTEST_SANITIZE=ON) the suite then
 # runs a second time, built with the address and undefined-behaviour
@@ -9,7 +10,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 every_core
 bash scripts/setup.sh test

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Builds the program for the browser and writes a static site to
 # build-web/site/: the windows' code compiled to WebAssembly with Debian's
 # emscripten, drawing into the page's own elements (toolkit/document/). It
@@ -15,7 +16,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 every_core
 

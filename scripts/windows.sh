@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Builds the program for 64-bit Windows on Debian with mingw-w64, tests it under
 # Wine and makes a portable zip and an installer, all in build-windows/.
 #
@@ -20,7 +21,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=scripts/lib.sh
+# shellcheck source=lib.sh
 source scripts/lib.sh
 every_core
 source=$PWD
