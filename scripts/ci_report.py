@@ -24,13 +24,15 @@ FAILURE = re.compile(r"FAIL|runtime error|Sanitizer|Assert|QFATAL|[Ee]rror:|Time
 def junit_files(paths):
     for path in paths:
         if os.path.isdir(path):
-            yield from sorted(os.path.join(path, name) for name in os.listdir(path) if name.endswith(".xml"))
+            yield from sorted(os.path.join(path, name) for name in os.listdir(path)
+                              if name.endswith(".xml"))
         elif os.path.isfile(path):
             yield path
 
 
 def failed(case):
-    return case.get("status") in ("fail", "failed") or case.find("failure") is not None or case.find("error") is not None
+    return (case.get("status") in ("fail", "failed") or case.find("failure") is not None
+            or case.find("error") is not None)
 
 
 def skipped(case):
@@ -56,22 +58,23 @@ def record(out, name, status, seconds, log, paths):
             print(f"ci_report: {path}: {error}", file=sys.stderr)
             continue
         # The build tree it ran in tells two suites of one pass apart.
-        suite.set("name", os.path.basename(os.path.dirname(os.path.abspath(path))) if
-                  os.path.basename(path) == "junit.xml" else os.path.splitext(os.path.basename(path))[0])
+        tree = os.path.basename(os.path.dirname(os.path.abspath(path)))
+        stem = os.path.splitext(os.path.basename(path))[0]
+        suite.set("name", tree if stem == "junit" else stem)
         any_failed = any_failed or any(failed(case) for case in suite.iter("testcase"))
         passes.append(suite)
     if status != "0" and not any_failed:
         suite = ElementTree.SubElement(passes, "testsuite", name=name, tests="1", failures="1")
-        case = ElementTree.SubElement(suite, "testcase", name="(the pass itself)", status="fail", time=seconds)
+        case = ElementTree.SubElement(suite, "testcase", name="(the pass itself)", status="fail",
+                                      time=seconds)
         failure = ElementTree.SubElement(case, "failure", message=f"exit status {status}")
         failure.text = tail(log, 30)
     ElementTree.ElementTree(passes).write(out, encoding="utf-8", xml_declaration=True)
 
 
 def first_lines(case):
-    failure = case.find("failure")
-    output = "\n".join(text for text in (case.findtext("system-out"), failure.text if failure is not None else None)
-                       if text)
+    texts = (case.findtext("system-out"), case.findtext("failure"))
+    output = "\n".join(text for text in texts if text)
     lines = [line.rstrip() for line in output.splitlines() if line.strip()]
     start = next((index for index, line in enumerate(lines) if FAILURE.search(line)), None)
     return lines[start:start + LINES] if start is not None else lines[-LINES:]
