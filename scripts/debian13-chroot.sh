@@ -52,16 +52,21 @@ exec 9>"$root.lock"
 flock -w 3600 9 || die "another run holds $root.lock"
 
 mounted=()
-kill_chroot_processes() {
-    local pids=() pid
+chroot_processes() {
+    local pid
     for pid in /proc/[0-9]*; do
-        [[ "$(readlink "$pid/root" 2>/dev/null)" == "$root" ]] && pids+=("${pid#/proc/}")
+        [[ "$(readlink "$pid/root" 2>/dev/null)" != "$root" ]] || echo "${pid#/proc/}"
     done
+}
+no_chroot_processes() { [[ -z "$(chroot_processes)" ]]; }
+kill_chroot_processes() {
+    local pids
+    mapfile -t pids < <(chroot_processes)
     ((${#pids[@]} > 0)) || return 0
     say "ending processes left in the chroot: ${pids[*]}"
     kill "${pids[@]}" 2>/dev/null || true
-    sleep 1
-    kill -KILL "${pids[@]}" 2>/dev/null || true
+    wait_until 5 "the end of those processes" no_chroot_processes ||
+        kill -KILL "${pids[@]}" 2>/dev/null || true
 }
 unmount_all() {
     kill_chroot_processes
