@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Times the program's start-up, window switching and memory against the bare-Qt
 # floor, under Xvfb (xcb) and on the offscreen platform, and writes the results
 # to docs/performance.md. Installs what is missing and builds in Release first.
@@ -13,23 +14,25 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# shellcheck source=bench/machine.sh
+# shellcheck source=lib.sh
+source scripts/lib.sh
+# shellcheck source=../bench/machine.sh
 source bench/machine.sh
-build=build-bench
+build="build-bench"
 
 # One platform's measurements, into $results; the CPU to pin to is $cpu.
+# Elsewhere (Wine) the programs, what runs them, and the platform with its
+# options follow.
 measure() {
     local platform=$1 results=$2 cpu=$3 rounds=$4 trips=$5
-    # Elsewhere (Wine): the programs, what runs them, and the platform's options.
-    local floor=${BENCH_FLOOR:-$build/bench/psytest_floor} ours=${BENCH_OURS:-$build/bench/psytest_bench}
-    local runner=${BENCH_RUNNER:-}
+    local floor=${6:-$build/bench/psytest_floor} ours=${7:-$build/bench/psytest_bench} runner=${8:-}
     local pin=(taskset -c "$cpu")
     local start=("${pin[@]}" ${runner:+"$runner"})
-    export QT_QPA_PLATFORM=${BENCH_QPA_PLATFORM:-$platform}
+    export QT_QPA_PLATFORM=${9:-$platform}
 
     # Start-ups fall into a fast and a slow mode (under Xvfb about 55 and 80 ms), in
     # spells; many short rounds spread the spells over both sides.
-    echo "bench: $platform: start-up, 20 rounds of 5 runs each"
+    say "$platform: start-up, 20 rounds of 5 runs each"
     for ((round = 1; round <= 20; round++)); do
         "${pin[@]}" hyperfine --shell=none --style basic --warmup 1 --runs 5 \
             --export-json "$results/$platform-startup-$round.json" \
@@ -40,17 +43,17 @@ measure() {
         "${start[@]}" "$ours" startup >>"$results/$platform-menu-psytest.txt"
     done
 
-    echo "bench: $platform: switching to test C and back, $rounds rounds of $trips round trips"
+    say "$platform: switching to test C and back, $rounds rounds of $trips round trips"
     for ((round = 1; round <= rounds; round++)); do
         "${start[@]}" "$floor" switch "$trips" >"$results/$platform-switch-floor-$round.txt"
         "${start[@]}" "$ours" switch "$trips" Form4 >"$results/$platform-switch-psytest-$round.txt"
     done
 
-    echo "bench: $platform: $((trips * 10)) open-close cycles of test C"
+    say "$platform: $((trips * 10)) open-close cycles of test C"
     "${start[@]}" "$floor" switch $((trips * 10)) >"$results/$platform-cycles-floor.txt"
     "${start[@]}" "$ours" switch $((trips * 10)) Form4 >"$results/$platform-cycles-psytest.txt"
 
-    echo "bench: $platform: $trips round trips to every test window"
+    say "$platform: $trips round trips to every test window"
     "${start[@]}" "$ours" switch "$trips" >"$results/$platform-every-psytest.txt"
 }
 
@@ -64,8 +67,8 @@ bash scripts/install-packages.sh bench \
     cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev \
     xvfb xauth hyperfine python3 util-linux
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target psytest_bench psytest_floor
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 
 cores=$(nproc)
 IFS=, read -r bench_cpu x_cpu <<<"${BENCH_CPUS:-$((cores > 1 ? cores - 1 : 0)),$((cores > 2 ? cores - 2 : 0))}"
@@ -74,7 +77,7 @@ trips=${BENCH_TRIPS:-1000}
 output=${BENCH_OUTPUT:-docs/performance.md}
 
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+on_exit rm -rf "$results"
 # Qt complains on every start without one; both sides would pay for the message.
 export XDG_RUNTIME_DIR=$results/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -97,4 +100,4 @@ sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/offscreen-cycles-
 section=${BENCH_SECTION:-}
 python3 bench/report.py "$results" "bench/findings${section:+-$section}.md" "$output" \
     ${section:+--section "$section"}
-echo "bench: wrote $output"
+say "wrote $output"

@@ -1,10 +1,11 @@
-#!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian 13 (trixie) chroot that scripts/test-debian13.sh and scripts/web.sh
-# share, made with debootstrap from the Debian archive that this machine's apt
-# uses. Sourced, as root, by a script that has defined say and die and set
-# chroot_user to its name; on return the chroot is current and mounted, and
-# in_chroot runs a command in it. The mounts go when the script exits.
+# shellcheck shell=bash source-path=SCRIPTDIR
+# The Debian 13 (trixie) chroot of scripts/test-debian13.sh, made with
+# mmdebstrap from the Debian archive that this machine's apt uses, with the
+# Debian column of scripts/packages.txt and packages-ci.txt. Sourced, as root,
+# by a script that has sourced scripts/lib.sh; on return the chroot is current
+# and mounted, and in_chroot runs a command in it. The mounts go when the
+# script exits.
 #
 # The chroot is kept in $PSYTEST_CHROOT (default /var/cache/psytest/debian13)
 # and reused, upgraded, while it is current: made for the same package lists and
@@ -14,79 +15,32 @@
 readonly SUITE=trixie MAX_AGE_DAYS=7
 root=${PSYTEST_CHROOT:-/var/cache/psytest/debian13}
 
-if ((EUID != 0)); then
-    die "this needs root (it runs debootstrap and mounts /proc, /sys and /dev into a chroot);" \
-        "run it as root, e.g. sudo $0"
-fi
-
-bash scripts/install-packages.sh "$chroot_user" debootstrap debian-archive-keyring
+((EUID == 0)) || die "this needs root (it runs mmdebstrap and mounts /proc, /sys and /dev into a chroot);" \
+    "run it as root, e.g. sudo $0"
+# shellcheck disable=SC2154 # who, as scripts/lib.sh sets it
+bash scripts/install-packages.sh "$who" mmdebstrap debian-archive-keyring
 arch=$(dpkg --print-architecture)
-host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 
-# Every "deb" entry of apt's sources as "URI SUITE" lines, from both the one-line
-# format (*.list) and the deb822 format (*.sources); apt reads no other files.
-apt_sources() {
-    local dir=/etc/apt/sources.list.d
-    local lists=() sources=()
-    [[ -f /etc/apt/sources.list ]] && lists+=(/etc/apt/sources.list)
-    for file in "$dir"/*.list; do [[ -f "$file" ]] && lists+=("$file"); done
-    for file in "$dir"/*.sources; do [[ -f "$file" ]] && sources+=("$file"); done
-    if ((${#lists[@]} > 0)); then
-        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "${lists[@]}" | awk '$1 == "deb" { print $2, $3 }'
-    fi
-    if ((${#sources[@]} > 0)); then
-        # A stanza ends at a blank line; "Enabled: no" turns it off.
-        awk 'function flush() {
-                 if (types ~ /(^| )deb( |$)/ && enabled != "no") {
-                     n = split(uris, u, " "); m = split(suites, s, " ")
-                     for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) print u[i], s[j]
-                 }
-                 types = uris = suites = enabled = ""
-             }
-             FNR == 1 { flush() }
-             /^[ \t]*#/ { next }
-             /^[ \t]*$/ { flush(); next }
-             /^[A-Za-z-]+:/ {
-                 field = tolower($1); sub(/^[^:]*:[ \t]*/, "")
-                 if (field == "types:") types = $0
-                 else if (field == "uris:") uris = $0
-                 else if (field == "suites:") suites = $0
-                 else if (field == "enabled:") enabled = tolower($0)
-             }
-             END { flush() }' "${sources[@]}"
-    fi
-}
-
-# The archive for trixie itself and, where apt has them, its updates and security
-# suites: the host's own suites with the host's codename replaced.
-entries=()
+# The archive for trixie itself and, where apt has them, its updates and
+# security suites: apt's own for this machine, the host's codename replaced.
+# Each is "URI SUITE".
 if [[ -n "${PSYTEST_MIRROR:-}" ]]; then
     entries=("${PSYTEST_MIRROR%/} $SUITE")
 else
-    while read -r uri suite; do
-        [[ "$uri" == http://* || "$uri" == https://* ]] || continue
-        case $suite in
-        "$host_codename" | "$SUITE") entries+=("${uri%/} $SUITE") ;;
-        "$host_codename"-updates | "$SUITE"-updates) entries+=("${uri%/} $SUITE-updates") ;;
-        "$host_codename"-security | "$SUITE"-security) entries+=("${uri%/} $SUITE-security") ;;
-        esac
-    done < <(apt_sources)
+    # shellcheck disable=SC2016 # apt's own placeholders
+    mapfile -t entries < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
+        awk -v host="$host" -v suite="$SUITE" '$1 ~ /^https?:\/\// {
+            sub(/\/$/, "", $1)
+            release = $2
+            if (host != "" && index(release, host) == 1) release = suite substr(release, length(host) + 1)
+            if (release ~ ("^" suite "(-updates|-security)?$")) print $1, release
+        }' | LC_ALL=C sort -u)
 fi
-mirror=
-for entry in "${entries[@]}"; do
-    if [[ "${entry#* }" == "$SUITE" ]]; then
-        mirror=${entry% *}
-        break
-    fi
-done
-if [[ -z "$mirror" ]]; then
-    die "found no Debian archive for suite '${host_codename:-?}' in /etc/apt/sources.list or" \
-        "/etc/apt/sources.list.d/*.{list,sources}; name one with PSYTEST_MIRROR=http://..."
-fi
-readarray -t entries < <(printf '%s\n' "${entries[@]}" | awk '!seen[$0]++')
+[[ " ${entries[*]/%/,} " == *" $SUITE, "* ]] ||
+    die "found no Debian archive for suite '${host:-?}' in apt's sources; name one with PSYTEST_MIRROR=http://..."
 
 # What makes a chroot current, besides its age.
-# The Debian column of the project's needs.
 packages="$(sed 's/#.*//' scripts/packages.txt scripts/packages-ci.txt | awk -F '|' 'NF > 1 { print $2 }' |
     tr -s ' \t\n' ' ')"
 stamp_text=$(printf 'suite: %s\narch: %s\nsources: %s\npackages: %s\n' \
@@ -98,31 +52,34 @@ exec 9>"$root.lock"
 flock -w 3600 9 || die "another run holds $root.lock"
 
 mounted=()
-kill_chroot_processes() {
-    local pids=() pid
+chroot_processes() {
+    local pid
     for pid in /proc/[0-9]*; do
-        [[ "$(readlink "$pid/root" 2>/dev/null)" == "$root" ]] && pids+=("${pid#/proc/}")
+        [[ "$(readlink "$pid/root" 2>/dev/null)" != "$root" ]] || echo "${pid#/proc/}"
     done
+}
+no_chroot_processes() { [[ -z "$(chroot_processes)" ]]; }
+kill_chroot_processes() {
+    local pids
+    mapfile -t pids < <(chroot_processes)
     ((${#pids[@]} > 0)) || return 0
     say "ending processes left in the chroot: ${pids[*]}"
     kill "${pids[@]}" 2>/dev/null || true
-    sleep 1
-    kill -KILL "${pids[@]}" 2>/dev/null || true
+    wait_until 5 "the end of those processes" no_chroot_processes ||
+        kill -KILL "${pids[@]}" 2>/dev/null || true
 }
 unmount_all() {
     kill_chroot_processes
     local i
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || {
-            echo "$chroot_user: ${mounted[i]} is busy; detaching it lazily" >&2
-            umount -l "${mounted[i]}" || echo "$chroot_user: could not unmount ${mounted[i]}" >&2
+            warn "${mounted[i]} is busy; detaching it lazily"
+            umount -l "${mounted[i]}" || warn "could not unmount ${mounted[i]}"
         }
     done
     mounted=()
 }
-trap unmount_all EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+on_exit unmount_all
 
 # Nothing of the host may be mounted in a chroot that is about to be deleted.
 mounts_under() { awk -v dir="$1/" 'index($5, dir) == 1 { print $5 }' /proc/self/mountinfo; }
@@ -144,7 +101,7 @@ mount_all() {
 }
 
 # In the background, so that a signal reaches the traps at once rather than when
-# the command ends; the EXIT trap ends what is left in the chroot.
+# the command ends; the exit's cleanup ends what is left in the chroot.
 in_chroot() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
@@ -172,44 +129,26 @@ else
         [[ -z "$(mounts_under "$root")" ]] || die "something is mounted in $root; not deleting it"
         rm -rf --one-file-system "$root"
     fi
-    say "making a Debian 13 ($SUITE, $arch) chroot in $root from $mirror"
-    # An interrupted debootstrap can leave its own mounts behind.
+    say "making a Debian 13 ($SUITE, $arch) chroot in $root from ${entries[0]% *}"
+    # An interrupted mmdebstrap can leave its own mounts behind.
     [[ -z "$(mounts_under "$root.new")" ]] || die "something is mounted in $root.new; unmount it first"
     rm -rf --one-file-system "$root.new"
-    if ! debootstrap --variant=minbase --arch="$arch" --components=main "$SUITE" "$root.new" "$mirror"; then
-        [[ -f "$root.new/debootstrap/debootstrap.log" ]] && tail -n 30 "$root.new/debootstrap/debootstrap.log" >&2
-        die "debootstrap failed: does $mirror serve $SUITE for $arch?"
-    fi
+    # With the packages' recommendations, as apt installs them; packages
+    # installed later must not start their services either.
+    mapfile -t lines < <(printf 'deb %s main\n' "${entries[@]}")
+    read -ra names <<<"$packages"
+    # shellcheck disable=SC2016 # the hook's own argument
+    mmdebstrap --quiet --variant=minbase --arch="$arch" --aptopt='APT::Install-Recommends "true"' \
+        --include="$(IFS=, && echo "${names[*]}")" \
+        --customize-hook='printf "#!/bin/sh\nexit 101\n" >"$1/usr/sbin/policy-rc.d" && chmod 755 "$1/usr/sbin/policy-rc.d"' \
+        "$SUITE" "$root.new" "${lines[@]}" || die "mmdebstrap failed: does ${entries[0]% *} serve $SUITE for $arch?"
     mv "$root.new" "$root"
-    rm -f "$root/etc/apt/sources.list"
-    for entry in "${entries[@]}"; do
-        printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\n\n' "${entry% *}" "${entry#* }"
-    done >"$root/etc/apt/sources.list.d/debian.sources"
-    # Packages installed in the chroot must not start their services.
-    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-    chmod 755 "$root/usr/sbin/policy-rc.d"
     mount_all
-    in_chroot apt-get update -q
-    in_chroot apt-get -y -q upgrade
-fi
-# shellcheck disable=SC2086 # one word per package
-in_chroot apt-get -y -q install $packages
-if [[ -z "$current" ]]; then
     { printf '%s\n' "$stamp_text"; echo "made: $(date -u +%Y-%m-%d)"; } >"$root/.psytest-stamp"
 fi
 
-
-# Binds a folder of the host into the chroot (made on both sides), for as long
-# as the chroot is mounted.
-chroot_bind() {
-    local host=$1 inside=$root$2
-    mkdir -p "$host" "$inside"
-    mount --bind "$host" "$inside" && mounted+=("$inside")
-    mount --make-private "$inside"
-}
-
 # The tree copied afresh into the chroot's $1 (scripts/copy-tree.sh).
-# shellcheck source=scripts/copy-tree.sh
+# shellcheck source=copy-tree.sh
 source scripts/copy-tree.sh
 chroot_copy_tree() {
     local src=$1

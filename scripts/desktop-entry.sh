@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Makes the desktop know a program run from a build tree by its own name and
 # icon: its desktop entry, with Exec= pointing into the build, and its icons,
 # where the desktop looks for the user's own ($XDG_DATA_HOME, by default
@@ -8,24 +9,20 @@
 # left as it is, and "forget" removes ours alone.
 # Usage: desktop-entry.sh learn|forget BUILD_DIR
 set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 action=${1:?learn or forget}
 build=$(cd "${2:?the build folder}" && pwd)
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 
 app_id=$(sed -n 's/^PSYTEST_APP_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
-[[ -n "$app_id" ]] || {
-    echo "desktop-entry: no PSYTEST_APP_ID in $build/CMakeCache.txt" >&2
-    exit 1
-}
+[[ -n "$app_id" ]] || die "no PSYTEST_APP_ID in $build/CMakeCache.txt"
 # The built entry, with the icons beside it; the newest, should an older
 # layout of the tree have left another.
 built_entry=$(find "$build" -maxdepth 2 -name "$app_id.desktop" -printf '%T@ %p\n' |
     sort -rn | sed -n '1s/^[^ ]* //p')
-[[ -f "$built_entry" ]] || {
-    echo "desktop-entry: no $app_id.desktop in $build; build it first" >&2
-    exit 1
-}
+[[ -f "$built_entry" ]] || die "no $app_id.desktop in $build; build it first"
 built=$(dirname "$built_entry")
 entry=$data/applications/$app_id.desktop
 # Icons carry no mark of their own: a list beside the entry names the ones written.
@@ -53,12 +50,12 @@ forget() {
     fi
     rm -f -- "$entry"
     refresh
-    echo "desktop-entry: forgot $entry and its icons"
+    say "forgot $entry and its icons"
 }
 
 learn() {
     if [[ -e "$entry" ]] && ! grep -q '^X-Psytest-Build=' "$entry"; then
-        echo "desktop-entry: $entry is not a build's; left as it is" >&2
+        warn "$entry is not a build's; left as it is"
         return 0
     fi
     # Another build's entry gives way to this one, and its icons with it.
@@ -101,7 +98,6 @@ case "$action" in
 learn) learn ;;
 forget) forget ;;
 *)
-    echo "desktop-entry: learn or forget, not $action" >&2
-    exit 2
+    die "learn or forget, not $action"
     ;;
 esac

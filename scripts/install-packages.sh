@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Looks for what the project needs and installs what is missing.
 # Usage: install-packages.sh WHO [--check] [--run] --needs LIST...   (lists as scripts/packages.txt)
 #        install-packages.sh WHO --list FAMILY [--run] LIST...
@@ -21,8 +22,8 @@ set -euo pipefail
 who=$1
 shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-say() { echo "$who: $*"; }
+# shellcheck source=lib.sh
+source "$here/lib.sh"
 
 # ID and ID_LIKE of /etc/os-release: debian, fedora, arch or other.
 family() {
@@ -63,8 +64,8 @@ wait_for_package_manager() {
     while holder=$(lock_holder) && [[ -n "$holder" ]]; do
         read -r pid lock <<<"$holder"
         if ((SECONDS >= deadline)); then
-            say "another package manager still holds $lock after ${LOCK_WAIT} s:" \
-                "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) (pid $pid); try again once it is done" >&2
+            warn "another package manager still holds $lock after ${LOCK_WAIT} s:" \
+                "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) (pid $pid); try again once it is done"
             return 1
         fi
         if [[ "$said" != "$pid" ]]; then
@@ -107,10 +108,10 @@ root_prefix() {
 apt_install() {
     local prefix as_root
     if ! prefix=$(root_prefix); then
-        say "installing needs root, or sudo without a password or with a terminal to ask for it, and" \
-            "there is neither: install them yourself with" >&2
-        say "  $(install_command "$@")" >&2
-        say "or set PSYTEST_NO_INSTALL=1 to go on without installing anything" >&2
+        warn "installing needs root, or sudo without a password or with a terminal to ask for it, and" \
+            "there is neither: install them yourself with"
+        warn "  $(install_command "$@")"
+        warn "or set PSYTEST_NO_INSTALL=1 to go on without installing anything"
         return 1
     fi
     read -ra as_root <<<"$prefix"
@@ -161,8 +162,7 @@ if [[ "${1:-}" == --run ]]; then
     shift
 fi
 [[ -n "$list" || "${1:-}" == --needs ]] || {
-    echo "usage: $0 WHO [--check] [--run] --needs LIST... | WHO --list FAMILY [--run] LIST... | WHO PACKAGE..." >&2
-    exit 2
+    die "usage: $0 WHO [--check] [--run] --needs LIST... | WHO --list FAMILY [--run] LIST... | WHO PACKAGE..."
 }
 [[ "${1:-}" == --needs ]] && shift
 
@@ -184,11 +184,8 @@ entries() {
 
 if [[ -n "$list" ]]; then
     column=$(case $list in debian) echo 3 ;; fedora) echo 4 ;; arch) echo 5 ;; esac)
-    [[ -n "$column" ]] || {
-        echo "$who: no family '$list': debian, fedora or arch" >&2
-        exit 2
-    }
-    entries "$@" | cut -d '|' -f "$column" | tr ' \t' '\n\n' | grep -vx -e - -e '' | awk '!seen[$0]++' | xargs
+    [[ -n "$column" ]] || die "no family '$list': debian, fedora or arch"
+    entries "$@" | cut -d '|' -f "$column" | tr -s '[:blank:]' '\n' | grep -vx -e - -e '' | awk '!seen[$0]++' | xargs
     exit 0
 fi
 
@@ -265,7 +262,7 @@ found() {
                 2>/dev/null
         ;;
     *)
-        say "unknown find '$kind'" >&2
+        warn "unknown find '$kind'"
         return 1
         ;;
     esac
@@ -344,9 +341,9 @@ else
 fi
 if ((${#build_missing[@]} > 0)); then
     if ((${#build_packages[@]} > 0)); then
-        say "cannot build without: $(unique "${build_packages[@]}")" >&2
+        warn "cannot build without: $(unique "${build_packages[@]}")"
     else
-        say "cannot build without: $(printf '%s; ' "${build_missing[@]}" | sed 's/; $//')" >&2
+        warn "cannot build without: $(printf '%s; ' "${build_missing[@]}" | sed 's/; $//')"
     fi
     exit 1
 fi

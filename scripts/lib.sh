@@ -57,3 +57,11 @@ wait_until() {
         sleep 0.05
     done
 }
+
+# every_core: builds and suites take one job per core, unless CMake's and
+# CTest's own CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL say
+# otherwise (CMakePresets.json leaves the number to them).
+every_core() {
+    export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+    export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Installs what the machine is missing (with apt-get on Debian and Ubuntu;
 # elsewhere it says what to install), then configures and builds.
 # Usage: setup.sh [run|test]   run: what building and starting the program
@@ -7,14 +8,19 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
+every_core
 purpose=${1:-test}
 
-# What is missing of the project's needs; CI also needs its own few.
-lists=(scripts/packages.txt)
+# What is missing of the project's needs; CI also needs its own few, and
+# builds with the preset "ci" (CI machines are throw-away, so the package
+# test may install there).
+lists=(scripts/packages.txt) preset=default
 if [[ "${CI:-}" == true ]]; then
-    lists+=(scripts/packages-ci.txt)
+    lists+=(scripts/packages-ci.txt) preset=ci
 fi
-configure=(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+configure=(cmake --preset "$preset")
 case $purpose in
 run)
     bash scripts/install-packages.sh setup --run --needs "${lists[@]}"
@@ -23,7 +29,7 @@ run)
     if bash scripts/install-packages.sh setup --check --needs "${lists[@]}"; then
         configure+=(-DBUILD_TESTING=ON)
     else
-        echo "setup: building the program alone; scripts/test.sh installs what the tests need"
+        say "building the program alone; scripts/test.sh installs what the tests need"
         configure+=(-DBUILD_TESTING=OFF)
     fi
     ;;
@@ -31,15 +37,7 @@ test)
     bash scripts/install-packages.sh setup --needs "${lists[@]}"
     configure+=(-DBUILD_TESTING=ON)
     ;;
-*)
-    echo "usage: $0 [run|test]" >&2
-    exit 2
-    ;;
+*) die "usage: $0 [run|test]" ;;
 esac
-
-if [[ "${CI:-}" == true ]]; then
-    # CI machines are throw-away, so the package test may install there.
-    configure+=(-DPSYTEST_WERROR=ON -DPSYTEST_PACKAGE_TEST=ON)
-fi
 "${configure[@]}"
-cmake --build build --parallel "$(nproc)"
+cmake --build --preset "$preset"

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # A long soak of random user actions over every window of the program.
 # Usage: scripts/soak.sh [actions] [seed]      (defaults: 1000000 actions, seed 1)
 # The actions are split over one process per core (PSYTEST_SOAK_JOBS to
 # change that); process i plays seed*1000+i. Builds build/ first if needed
-# (PSYTEST_BUILD_DIR for another build directory).
+# (PSYTEST_BUILD_DIR for another tree, configured already: build-sanitize/,
+# say).
 # PSYTEST_SOAK_PLATFORM chooses the window system: offscreen (the default),
 # xcb (an Xvfb for each process) or wayland (a headless weston for each).
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 actions=${1:-1000000}
 seed=${2:-1}
 jobs=${PSYTEST_SOAK_JOBS:-$(nproc)}
@@ -26,14 +30,11 @@ wayland)
     environment=()
     server=(bash tests/e2e/with-weston.sh)
     ;;
-*)
-    echo "soak: PSYTEST_SOAK_PLATFORM=$platform is none of offscreen, xcb and wayland" >&2
-    exit 2
-    ;;
+*) die "PSYTEST_SOAK_PLATFORM=$platform is none of offscreen, xcb and wayland" ;;
 esac
 
 if [[ ! -f "$build/build.ninja" ]]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --preset default -B "$build"
 fi
 cmake --build "$build" --target tst_randomevents
 driver="$build/tests/tst_randomevents"
@@ -46,9 +47,9 @@ if [[ "$platform" == wayland ]] && grep -q '^PSYTEST_SANITIZE:BOOL=ON' "$build/C
 fi
 
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+on_exit rm -rf "$logs"
 started=$(date +%s)
-echo "soak: $actions actions, seed $seed, on $platform: $jobs processes," \
+say "$actions actions, seed $seed, on $platform: $jobs processes," \
     "seeds $((seed * 1000)) to $((seed * 1000 + jobs - 1))"
 
 pids=() players=() failed=()
@@ -77,24 +78,24 @@ seconds=$(($(date +%s) - started))
     END {
         for (i = 1; i <= n; ++i) printf "soak: %-18s %d\n", keys[i], sum[keys[i]]
     }'
-echo "soak: wall time ${seconds} s"
+say "wall time ${seconds} s"
 
 # A sanitizer build reports on standard error, and may carry on after it.
 if grep -q -E 'runtime error|Sanitizer' "$logs"/*.err; then
     status=1
 fi
 if ((status != 0)); then
-    echo "soak: FAILED" >&2
+    warn FAILED
     grep -h -A200 '^FAIL!' "$logs"/*.txt >&2 || true
     grep -h -E -A30 'runtime error|Sanitizer' "$logs"/*.err >&2 || true
     # A process that aborts (a signal, an assertion) writes no report.
     for job in "${failed[@]}"; do
         if ! grep -q '^FAIL!' "$logs/$job.txt" 2>/dev/null; then
-            echo "soak: process $job (seed $((seed * 1000 + job))) ended with no report:" >&2
+            warn "process $job (seed $((seed * 1000 + job))) ended with no report:"
             grep -h -m5 -E 'Assertion|QFATAL|Received signal' "$logs/$job.err" >&2 ||
                 tail -n 20 "$logs/$job.err" >&2
         fi
     done
     exit 1
 fi
-echo "soak: nothing found"
+say "nothing found"

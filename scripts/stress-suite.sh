@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Runs the whole suite many times where a false failure shows: RUNS times
 # (default 12) beside a CPU hog on every core, then twice at once, each run
 # pinned to two cores of its own (two suites on one build tree, each as on a
@@ -11,16 +12,12 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 runs=${1:-12}
-[[ "$runs" =~ ^[0-9]+$ ]] || {
-    echo "usage: $0 [RUNS]" >&2
-    exit 2
-}
+[[ "$runs" =~ ^[0-9]+$ ]] || die "usage: $0 [RUNS]"
 cores=$(nproc)
-((cores >= 4)) || {
-    echo "stress: two suites pinned to two cores each need 4 cores; this machine has $cores" >&2
-    exit 2
-}
+((cores >= 4)) || die "two suites pinned to two cores each need 4 cores; this machine has $cores"
 
 bash scripts/install-packages.sh stress --needs scripts/packages-stress.txt
 bash scripts/setup.sh test
@@ -29,42 +26,42 @@ work=build/stress
 rm -rf "$work"
 mkdir -p "$work"
 hog=
-cleanup() {
+stop_hog() {
     if [[ -n "$hog" ]]; then
         kill "$hog" 2>/dev/null || true
         wait "$hog" 2>/dev/null || true
     fi
+    hog=
 }
-trap cleanup EXIT
+on_exit stop_hog
 
 # One run of the suite, named $1, with $2 jobs, under the command that
 # follows, if any: its results as JUnit XML, its output beside them.
 suite() {
     local name=$1 jobs=$2
     shift 2
-    "$@" ctest --test-dir build --timeout 300 --output-on-failure -j "$jobs" \
+    "$@" ctest --preset default -j "$jobs" \
         --output-junit "$PWD/$work/$name.xml" >"$work/$name.log" 2>&1 || true
-    [[ -s "$work/$name.xml" ]] || echo "stress: run $name left no results, a failed run; see $work/$name.log" >&2
+    [[ -s "$work/$name.xml" ]] || warn "run $name left no results, a failed run; see $work/$name.log"
     names+=("$name")
 }
 names=()
 
 started=$SECONDS
-echo "stress: $runs runs of the suite beside a CPU hog on all $cores cores"
+say "$runs runs of the suite beside a CPU hog on all $cores cores"
 stress-ng --cpu "$cores" --cpu-method matrixprod --quiet >/dev/null 2>&1 &
 hog=$!
 for ((run = 1; run <= runs; ++run)); do
     suite "hog-$run" "$cores"
-    echo "stress: run $run of $runs done ($((SECONDS - started)) s)"
+    say "run $run of $runs done ($((SECONDS - started)) s)"
 done
-cleanup
-hog=
+stop_hog
 
 # The first four of the cores this script may use (taskset may have narrowed
 # them, to leave others to other work).
 mapfile -t usable < <(grep '^Cpus_allowed_list:' /proc/self/status | cut -f2 | tr ',' '\n' |
     awk -F- '{ for (core = $1; core <= ($2 == "" ? $1 : $2); ++core) print core }')
-echo "stress: two runs at once, pinned to cores ${usable[0]},${usable[1]} and ${usable[2]},${usable[3]}"
+say "two runs at once, pinned to cores ${usable[0]},${usable[1]} and ${usable[2]},${usable[3]}"
 suite pinned-1 2 taskset -c "${usable[0]},${usable[1]}" &
 first=$!
 suite pinned-2 2 taskset -c "${usable[2]},${usable[3]}" &
@@ -72,7 +69,7 @@ second=$!
 wait "$first" "$second"
 # Each ran in a subshell of its own.
 names+=(pinned-1 pinned-2)
-echo "stress: all runs done in $((SECONDS - started)) s"
+say "all runs done in $((SECONDS - started)) s"
 
 python3 - "$work" "${names[@]}" <<'EOF'
 """The table: each test that failed, in how many runs, and its first

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Proves the marks of scripts/packages.txt: in a clean Debian root that has
 # only the packages of the lines marked "build" and "run" (made with
 # mmdebstrap, minbase, without recommended packages), scripts/run.sh with
@@ -14,11 +15,9 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-say() { echo "build-set: $*"; }
-die() {
-    echo "build-set: $*" >&2
-    exit 1
-}
+who=build-set
+# shellcheck source=lib.sh
+source scripts/lib.sh
 
 suite=${1:-bookworm}
 readonly MAX_AGE_DAYS=7
@@ -28,6 +27,7 @@ bash scripts/install-packages.sh build-set mmdebstrap debian-archive-keyring
 mirror=${PSYTEST_MIRROR:-}
 if [[ -z "$mirror" ]]; then
     host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    # shellcheck disable=SC2016 # apt's own placeholders
     mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(IDENTIFIER)' 2>/dev/null |
         awk -v suite="$host" '$2 == suite && $3 == "Packages" { print $1; exit }')
 fi
@@ -61,16 +61,16 @@ fi
 
 work=$(mktemp -d)
 root=$work/root
-cleanup() {
-    mountpoint -q "$root/proc" && umount "$root/proc"
+remove_root() {
+    ! mountpoint -q "$root/proc" || umount "$root/proc"
     rm -rf --one-file-system "$work"
 }
-trap cleanup EXIT
+on_exit remove_root
 mkdir "$root"
 tar -xf "$tarball" -C "$root"
 mount -t proc proc "$root/proc"
 src=/src/psytest
-# shellcheck source=scripts/copy-tree.sh
+# shellcheck source=copy-tree.sh
 source scripts/copy-tree.sh
 copy_tree "$root$src"
 
@@ -86,7 +86,7 @@ say "configuring the tests too, without their tools"
 tests_status=0
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    cmake -S "$src" -B "$src/build-tests" -G Ninja -DBUILD_TESTING=ON -DPSYTEST_ALL_TESTS=OFF \
+    bash -c "cd $src && cmake --preset default -B build-tests -DPSYTEST_ALL_TESTS=OFF" \
     >"$work/tests.log" 2>&1 || tests_status=$?
 grep -E '^CMake (Error|Warning)|is missing' "$work/tests.log" || true
 problems=()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Runs the test suite (scripts/test.sh with CI=true: the package test and the
 # sanitizer pass included) inside a Debian 13 (trixie) chroot, made with
-# debootstrap (scripts/debian13-chroot.sh). Needs
-# root: it runs debootstrap and mounts /proc, /sys and /dev into the chroot.
+# mmdebstrap (scripts/debian13-chroot.sh). Needs root: it makes the root and
+# mounts /proc, /sys and /dev into it. The suites' JUnit results are copied
+# out, into build-debian13/ (build.xml, build-sanitize.xml).
 #
 # Usage: test-debian13.sh [CTEST_ARGUMENT...]  the suite; arguments go to ctest
 #        test-debian13.sh --bench             scripts/bench.sh there, which writes
@@ -14,34 +16,30 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-say() { echo "test-debian13: $*"; }
-die() {
-    echo "test-debian13: $*" >&2
-    exit 1
-}
+# shellcheck source=lib.sh
+source scripts/lib.sh
 
-bench= chroot_only=
-if [[ "${1:-}" == --bench ]]; then
-    bench=1
+mode=suite
+case "${1:-}" in
+--bench | --chroot-only)
+    mode=${1#--}
     shift
-elif [[ "${1:-}" == --chroot-only ]]; then
-    chroot_only=1
-    shift
-fi
+    ;;
+esac
 
-chroot_user=test-debian13
 # shellcheck source=debian13-chroot.sh
 source scripts/debian13-chroot.sh
-if [[ -n "$chroot_only" ]]; then
+if [[ "$mode" == chroot-only ]]; then
     say "the chroot in $root is current"
     exit 0
 fi
 
 src=/src/psytest
 chroot_copy_tree "$src"
+# shellcheck disable=SC2016 # expanded in the chroot
 say "$(in_chroot sh -c '. /etc/os-release && echo "$PRETTY_NAME"'), $(in_chroot dpkg-query -W -f='Qt ${Version}' qt6-base-dev), $(in_chroot g++ --version | head -n 1)"
 
-if [[ -n "$bench" ]]; then
+if [[ "$mode" == bench ]]; then
     settings=(BENCH_SECTION=debian13)
     for name in BENCH_CPUS BENCH_ROUNDS BENCH_TRIPS; do
         [[ -z "${!name:-}" ]] || settings+=("$name=${!name}")
@@ -60,6 +58,13 @@ fi
 
 say "running scripts/test.sh with CI=true in the chroot"
 status=0
-in_chroot env CI=true ${PSYTEST_SANITIZE:+PSYTEST_SANITIZE=$PSYTEST_SANITIZE} sh -c 'cd "$1" && shift && exec bash scripts/test.sh "$@"' test "$src" "$@" || status=$?
+# shellcheck disable=SC2016 # expanded in the chroot
+in_chroot env CI=true ${PSYTEST_SANITIZE:+PSYTEST_SANITIZE=$PSYTEST_SANITIZE} \
+    sh -c 'cd "$1" && shift && exec bash scripts/test.sh "$@"' test "$src" "$@" || status=$?
+rm -rf build-debian13
+mkdir -p build-debian13
+for tree in build build-sanitize; do
+    [[ ! -f "$root$src/$tree/junit.xml" ]] || cp "$root$src/$tree/junit.xml" "build-debian13/$tree.xml"
+done
 say "Debian 13 suite: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
 exit "$status"

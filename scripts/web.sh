@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Builds the program for the browser and writes a static site to
 # build-web/site/: the windows' code compiled to WebAssembly with Debian's
 # emscripten, drawing into the page's own elements (toolkit/document/). It
@@ -11,17 +12,13 @@
 #                                chromium and firefox-esr (ctest -L web)
 #        web.sh --bench          build it, then measure it beside an anchor page
 #                                (bench/web/anchor.sh: BENCH_LOADS, BENCH_LIGHTHOUSE_RUNS)
-# Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
+# It builds with the preset "web" (CMakePresets.json) in build-web/.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-jobs=${PSYTEST_JOBS:-$(nproc)}
-
-say() { echo "web: $*"; }
-die() {
-    echo "web: $*" >&2
-    exit 1
-}
+# shellcheck source=lib.sh
+source scripts/lib.sh
+every_core
 
 mode=build port=8080
 case "${1:-}" in
@@ -50,9 +47,8 @@ if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^PSYTEST_FRONT_END:STRING=docume
     say "$build/ was configured for another build; configuring it afresh"
     rm -rf "$build"
 fi
-emcmake cmake -S . -B $build -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
-    -DPSYTEST_FRONT_END=document -DPSYTEST_WERROR=ON -DBUILD_TESTING=ON >/dev/null
-cmake --build $build --parallel "$jobs"
+cmake --preset web >/dev/null
+cmake --build --preset web
 say "the site: $PWD/$build/site"
 
 case $mode in
@@ -61,7 +57,7 @@ serve)
     ;;
 test)
     status=0
-    ctest --test-dir $build -L web --output-on-failure --parallel "$jobs" "$@" || status=$?
+    ctest --preset web "$@" || status=$?
     say "web tests: $( ((status == 0)) && echo passed || echo "failed (exit $status)")"
     exit "$status"
     ;;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Builds the program for 64-bit Windows on Debian with mingw-w64, tests it under
 # Wine and makes a portable zip and an installer, all in build-windows/.
 #
@@ -14,23 +15,19 @@
 #        --qt-only  only make sure the cached Qt is there
 #        --bench    instead of the tests, scripts/bench.sh's measurements under
 #                   Wine, into docs/performance.md's Wine section
-# Environment: PSYTEST_JOBS  parallel jobs (default: nproc)
-#              BENCH_CPU, BENCH_ROUNDS, BENCH_TRIPS  for --bench (default: the
+# It builds with the preset "windows" (CMakePresets.json) in build-windows/.
+# Environment: BENCH_CPU, BENCH_ROUNDS, BENCH_TRIPS  for --bench (default: the
 #              last CPU, 4 rounds, 300 round trips)
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
+every_core
 source=$PWD
 build=$source/build-windows
-jobs=${PSYTEST_JOBS:-$(nproc)}
 
-say() { echo "windows: $*"; }
-die() {
-    echo "windows: $*" >&2
-    exit 1
-}
-
-packages_only= qt_only= bench=
+packages_only='' qt_only='' bench=''
 if [[ "${1:-}" == --packages-only ]]; then
     packages_only=1
     shift
@@ -121,7 +118,7 @@ build_qt() {
             tail -n 40 "$work/configure.log" >&2
             die "configuring Qt failed"
         }
-    if ! cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    if ! cmake --build "$work/build" >"$work/build.log" 2>&1 ||
         ! cmake --install "$work/build" >"$work/install.log" 2>&1; then
         tail -n 40 "$work/build.log" "$work/install.log" >&2
         rm -rf "$qt"
@@ -136,11 +133,8 @@ say "Qt for Windows: $qt"
 
 # ---- The program and its tests ---------------------------------------------
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$source/tests/wine/run.sh" \
-    -DPSYTEST_WERROR=ON -DPSYTEST_PACKAGE_TEST=OFF
-cmake --build "$build" --parallel "$jobs"
+PSYTEST_QT_WINDOWS=$qt cmake --preset windows
+cmake --build --preset windows
 
 # ---- Wine: a prefix of the build's own --------------------------------------
 
@@ -203,12 +197,11 @@ bench_under_wine() {
     } >"$results/machine.txt"
     wineserver --kill 2>/dev/null || true
     # Both sides draw text as the program does on Windows.
-    BENCH_RUNNER=$source/tests/wine/run.sh BENCH_FLOOR=$build/psytest_floor.exe \
-        BENCH_OURS=$build/psytest_bench.exe BENCH_QPA_PLATFORM=windows:fontengine=freetype \
-        bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
-            wine cmd /c exit </dev/null >/dev/null 2>&1 &&
-            bash scripts/bench.sh --measure windows "$@"' \
-        bench "$results" "$cpu" "$rounds" "$trips"
+    bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
+        wine cmd /c exit </dev/null >/dev/null 2>&1 &&
+        bash scripts/bench.sh --measure windows "$@"' \
+        bench "$results" "$cpu" "$rounds" "$trips" "$build/psytest_floor.exe" "$build/psytest_bench.exe" \
+        "$source/tests/wine/run.sh" windows:fontengine=freetype
     wineserver --kill || true
     sed -n 's/^qt /qt: Qt /p; s/^compiler /compiler: /p' "$results/windows-cycles-psytest.txt" \
         | tr -d '\r' >>"$results/machine.txt"
@@ -238,8 +231,8 @@ wineserver --kill 2>/dev/null || true
 # they start here, not in a test, whose end CTest would wait for.
 bash tests/e2e/with-xvfb.sh bash -c 'wineserver --persistent=60 &&
     wine cmd /c exit </dev/null >/dev/null 2>&1 &&
-    ctest --test-dir "$0" --output-on-failure --timeout 300 -j "$1" "${@:2}"' \
-    "$build" "$jobs" "$@" || status=$?
+    ctest --preset windows "$@"' \
+    windows "$@" || status=$?
 wineserver --kill || true
 if ((status == 0)); then
     say "packages: $(echo "$build"/package/psytest-*-windows-x64.{zip,exe})"
