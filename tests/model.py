@@ -18,6 +18,7 @@ From a shell, one value a line:
     model.py caption WINDOW [CONTROL]       the caption of a window or a control
     model.py texts WINDOW [CONTROL]         every text a window (or one control) can show
     model.py geometry WINDOW [CONTROL]      left top width height, in pixels
+    model.py centre WINDOW CONTROL          x y of the control's middle in the client area
     model.py windows                        every window's name, in the menu's order
 """
 
@@ -60,6 +61,20 @@ class Control:
     @property
     def geometry(self):
         return (self.left, self.top, self.width, self.height)
+
+    @property
+    def at(self):
+        """Its left and top in the window's client area, through its frame."""
+        if not self.container:
+            return (self.left, self.top)
+        left, top = self.window.control(self.container).at
+        return (left + self.left, top + self.top)
+
+    @property
+    def centre(self):
+        """Its middle, in the window's client area: where a click lands on it."""
+        left, top = self.at
+        return (left + self.width // 2, top + self.height // 2)
 
     @property
     def texts(self):
@@ -181,6 +196,14 @@ class Model:
         raise ModelError(f"no test {letter} in the menu")
 
 
+def criteria(texts, digits):
+    """Test G's sentence for an ordering typed in a box, from the texts its
+    criteria label can show: the first is the sentence for no digit, each
+    next one repeats the word of one digit, 1 to 5."""
+    empty = texts[0]
+    return empty + "".join(texts[int(digit)][len(empty) :].split(" ")[0] + " " for digit in digits)
+
+
 _loaded = {}
 
 
@@ -210,13 +233,13 @@ def control(window_or_name, name):
 
 def main(argv):
     usage = __doc__.split("From a shell, one value a line:")[1].strip("\n")
-    if len(argv) < 1 or argv[0] not in ("caption", "texts", "geometry", "windows"):
+    if len(argv) < 1 or argv[0] not in ("caption", "texts", "geometry", "centre", "windows"):
         sys.exit("usage:\n" + usage)
     query, names = argv[0], argv[1:]
     windows = load()
     if query == "windows":
         lines = [w.name for w in windows.windows]
-    elif len(names) not in (1, 2):
+    elif len(names) not in (1, 2) or (query == "centre" and len(names) != 2):
         sys.exit("usage:\n" + usage)
     else:
         what = windows.window(names[0])
@@ -226,6 +249,8 @@ def main(argv):
             lines = [what.caption]
         elif query == "texts":
             lines = what.texts if isinstance(what, Control) else what.texts()
+        elif query == "centre":
+            lines = [" ".join(str(n) for n in what.centre)]
         else:
             lines = [" ".join(str(n) for n in what.geometry)]
     for line in lines:
