@@ -135,11 +135,10 @@ def main():
     print("ok: the menu is shown and active")
 
     sizes = {at.MENU: MENU_SIZE}
-    for letter, title in TESTS:
+    for index, (letter, title) in enumerate(TESTS):
         # The keys go where the compositor's focus is: to the menu, then to
         # the test, whose End-test button has the focus (test G: its first box,
         # two Tabs before End test).
-        index = "ABCDEFGHIJ".index(letter)
         press(*["Tab"] * index, "space")
         test = at.only_window(app, title)
         wait_active(test, f"test {letter}")
