@@ -5,7 +5,9 @@
 # runtime/NAME (XDG_RUNTIME_DIR, which the tests that start servers set
 # themselves; Qt would make one in TMPDIR), and two marks in the environment,
 # which every process it starts inherits: PSYTEST_SUITE (the build tree) and
-# PSYTEST_TEST (its name). Call psytest_mark_suite() at the end of each
+# PSYTEST_TEST (its name); and PSYTEST_MODEL, the windows as the build
+# describes them (model.json), where the build makes one, with tests/ on
+# Python's path for its reader, tests/model.py. Call psytest_mark_suite() at the end of each
 # folder that adds tests (cmake_language(DEFER CALL psytest_mark_suite)).
 set(PSYTEST_SUITE_TMP ${CMAKE_BINARY_DIR}/tmp)
 set(PSYTEST_SUITE_RUNTIME ${CMAKE_BINARY_DIR}/runtime)
@@ -26,6 +28,12 @@ function(psytest_mark_suite)
             "TMPDIR=set:${PSYTEST_SUITE_TMP}/${test}"
             "XDG_RUNTIME_DIR=set:${PSYTEST_SUITE_RUNTIME}/${test}"
             "PSYTEST_SUITE=set:${CMAKE_BINARY_DIR}" "PSYTEST_TEST=set:${test}")
+        if(PSYTEST_MODEL_FILE)
+            # tests/model.py reads it for any script of the suite in Python.
+            set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                "PSYTEST_MODEL=set:${PSYTEST_MODEL_FILE}"
+                "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests")
+        endif()
         set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED psytest_suite)
     endforeach()
 endfunction()

@@ -73,7 +73,7 @@ bench)
     results=$build/bench/web/anchor-results
     rm -rf "$results"
     mkdir -p "$results/home"
-    HOME=$PWD/$results/home bash bench/web/anchor.sh "$build/site" "$build/web/model.json" "$work" "$results"
+    HOME=$PWD/$results/home bash bench/web/anchor.sh "$build/site" "$build/model.json" "$work" "$results"
     python3 bench/web/anchor_report.py "$results" bench/findings-web.md docs/performance.md
     say "wrote the table against the anchor into docs/performance.md and bench/findings-web.md"
     ;;

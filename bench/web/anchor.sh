@@ -12,7 +12,7 @@
 #
 # Usage: anchor.sh SITE MODEL WORK RESULTS
 #   SITE     the built site (build-web/site)
-#   MODEL    the windows as the build describes them (build-web/web/model.json)
+#   MODEL    the windows as the build describes them (build-web/model.json)
 #   WORK     a folder with bench/web/package.json's packages installed (npm ci)
 #   RESULTS  where the figures go: against.json, lighthouse-NAME-N.json, machine.txt
 # Environment: BENCH_LOADS  visits of each kind per page (default 7, the least)

@@ -20,20 +20,20 @@ program=$1
 client=${2:-atspi_check.py}
 reader=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
 
-launcher_program=$(bash "$here/find-atspi-launcher.sh") || {
-    echo "FAIL: no at-spi-bus-launcher (at-spi2-core) is installed" >&2
-    exit 1
-}
+launcher_program=$(bash "$here/find-atspi-launcher.sh") || fail "no at-spi-bus-launcher (at-spi2-core) is installed"
 
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; then
     exec env PSYTEST_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
 
 work=$(mktemp -d)
-launcher= pid= readerpid= clientpid=
+launcher='' pid='' readerpid='' clientpid=''
+# shellcheck disable=SC2317 # called by on_exit
 cleanup() {
     for p in $pid $clientpid $readerpid $launcher; do
         stop_child "$p"
@@ -41,12 +41,7 @@ cleanup() {
     unmount_portal "$work/runtime/doc"
     rm -rf "$work"
 }
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+on_exit cleanup
 
 # Under with-weston.sh the program draws through Wayland, otherwise through X.
 if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
@@ -97,7 +92,7 @@ if ((status == 0)); then
     wait_at_most "$pid" 10 || ended=$?
     pid=
     if ((ended == 124)); then
-        echo "FAIL: the program did not end within 10 s of 關閉" >&2
+        echo "FAIL: the program did not end within 10 s of the menu's close button" >&2
         status=1
     elif ((ended != 0)); then
         echo "FAIL: the program ended with exit code $ended" >&2

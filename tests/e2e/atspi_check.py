@@ -15,44 +15,35 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 import atspi_ready  # noqa: E402
+import model  # noqa: E402
 
 # The older calls are the ones that every version of the bindings has.
 warnings.simplefilter("ignore", DeprecationWarning)
 
 WAIT = 10.0
-MENU = "心理測驗"
-TEST_C = "你常把苦水倒往何處?"
-TEST_G = "選擇異性時的標準"
-TEST_H = "對愛情的態度"
-CRITERIA_PREFIX = "你選擇異性的標準為:"
+WINDOWS = model.load()
+MENU = WINDOWS.menu.caption
+TEST_C = WINDOWS.test("C").window
+TEST_G = WINDOWS.test("G").window
+TEST_H = WINDOWS.test("H").window
+END_TEST = TEST_C.control("Command1").caption
+CONTINUE = TEST_H.control("Command2").caption
+CLOSE = WINDOWS.menu.control("Command1").caption
+# What the first box's ordering reads as.
+CRITERIA = TEST_G.texts("Label4")
 
-MENU_CONTROLS = [
-    ("panel", "請選擇項目："),
-    ("label", "這是一個測驗你心理的程式，有一點準喔！！"),
-    *[("radio button", letter + ":") for letter in "ABCDEFGHIJ"],
-    ("label", "★分析：測驗你的社交性。"),
-    ("label", "★分析：看看別人眼中的你。"),
-    ("label", "★分析：當有倒不完的苦水時.....。"),
-    ("label", "★分析：是否會對長輩反唇相對？"),
-    ("label", "★分析：是否會堅持己見並自圓其說。"),
-    ("label", "★分析：妳的粗心大意會帶給誰困擾？（限女性）"),
-    ("label", "★分析：你內心在選擇異性時的標準。"),
-    ("label", "★分析：你對愛情的態度。"),
-    ("label", "★分析：測驗你的性格。"),
-    ("label", "★分析：以動物測你的心理。"),
-    ("label", "我的網址："),
-    ("label", "我的信箱："),
-    ("push button", "關閉"),
-]
-TEST_C_CONTROLS = [
-    ("panel", "身在何處"),
-    ("radio button", "(1) 躺在沙發上。"),
-    ("radio button", "(2) 躺在床上。"),
-    ("radio button", "(3) 躺在綠地上。"),
-    ("radio button", "(4) 躺在沙灘上。"),
-    ("push button", "結束測驗"),
-]
+# How a control of each kind reads on the bus.
+ROLES = {"frame": "panel", "label": "label", "option": "radio button", "button": "push button"}
 
+
+def reads_as(window):
+    """The controls of a window with a caption, as a screen reader finds them;
+    a label that takes the focus (a contact) reads as a link, checked as such."""
+    return [
+        (ROLES[control.kind], control.caption)
+        for control in window.controls
+        if control.caption and control.kind in ROLES and not (control.kind == "label" and control.tab_index >= 0)
+    ]
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
@@ -152,13 +143,13 @@ def enabled(node):
     return node.get_state_set().contains(Atspi.StateType.ENABLED)
 
 
-def open_test(app, menu, letter, title):
-    act(control(menu, "radio button", letter + ":"), "toggle", "press")
-    return only_window(app, title)
+def open_test(app, menu, letter):
+    act(control(menu, "radio button", WINDOWS.test(letter).option.caption), "toggle", "press")
+    return only_window(app, WINDOWS.test(letter).window.caption)
 
 
 def end_test(app, test):
-    act(control(test, "push button", "結束測驗"), "press")
+    act(control(test, "push button", END_TEST), "press")
     return only_window(app, MENU)
 
 
@@ -170,17 +161,16 @@ def main():
     atspi_ready.signal_ready()  # it reads the tree and listens to nothing
     app = wait_for("the program on the accessibility bus", application)
     menu = only_window(app, MENU)
-    expect_controls(menu, MENU_CONTROLS)
+    expect_controls(menu, reads_as(WINDOWS.menu))
     links = [n.get_name() for n in tree(menu) if n.get_role_name() == "link"]
     if len(links) != 2 or not links[0].startswith("http") or "@" not in links[1]:
         fail(f"the contact labels read as {links}")
     print("ok: the menu reads by its captions")
 
-    act(control(menu, "radio button", "C:"), "toggle", "press")
-    test = only_window(app, TEST_C)
-    expect_controls(test, TEST_C_CONTROLS)
+    test = open_test(app, menu, "C")
+    expect_controls(test, reads_as(TEST_C))
     before = len(labels_with_text(test))
-    first = control(test, "radio button", "(1) 躺在沙發上。")
+    first = control(test, "radio button", TEST_C.control("Option1").caption)
     act(first, "toggle", "press")
     wait_for("the analysis", lambda: len(labels_with_text(test)) == before + 1)
     if not first.get_state_set().contains(Atspi.StateType.CHECKED):
@@ -191,9 +181,9 @@ def main():
     print("ok: the End-test button brings the menu back")
 
     # Test H: what is disabled reads as disabled, and Continue works as pressed.
-    test = open_test(app, menu, "H", TEST_H)
+    test = open_test(app, menu, "H")
     answers = [n for n in tree(test) if n.get_role_name() == "radio button"]
-    further = control(test, "push button", "繼續")
+    further = control(test, "push button", CONTINUE)
     if len(answers) != 2 or not all(map(enabled, answers)) or not enabled(further):
         fail("test H does not open with two answers and Continue enabled")
     def step_shown(number):
@@ -215,7 +205,7 @@ def main():
     menu = end_test(app, test)
 
     # Test G: an ordering typed through the text interface reads back at once.
-    test = open_test(app, menu, "G", TEST_G)
+    test = open_test(app, menu, "G")
     boxes = [n for n in tree(test) if n.get_role_name() == "text"]
     if len(boxes) != 2 or not all(box.get_name() for box in boxes):
         fail(f"test G shows {len(boxes)} named text boxes, expected two")
@@ -223,15 +213,15 @@ def main():
     if editable is None:
         fail("the first box of test G cannot be typed into")
     editable.insert_text(0, "32154", len("32154".encode()))
-    wanted = CRITERIA_PREFIX + "內涵 容貌 性 身材 緣份 "
+    wanted = model.criteria(CRITERIA, "32154")
     wait_for(
         "the criteria of 32154",
         lambda: any(n.get_name() == wanted for n in labels_with_text(test)),
     )
     print("ok: test G reads an ordering typed through assistive technology")
     menu = end_test(app, test)
-    act(control(menu, "push button", "關閉"), "press")
-    print("ok: 關閉 pressed")
+    act(control(menu, "push button", CLOSE), "press")
+    print(f"ok: {CLOSE} pressed")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 import atspi_ready  # noqa: E402
+import model  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
@@ -25,13 +26,16 @@ WAIT = 10.0
 # at-spi2-core 2.46 says "push button", later ones "button".
 BUTTON = ("push button", "button")
 TEXT = ("text", "entry")
-END_TEST = "結束測驗"
-CONTINUE = "繼續"
-MENU = "心理測驗"
-HEADING = "這是一個測驗你心理的程式，有一點準喔！！"
-LETTERS = "ABCDEFGHIJ"
+WINDOWS = model.load()
+TESTS = {test.letter: test for test in WINDOWS.tests()}
+LETTERS = "".join(TESTS)
+END_TEST = TESTS["A"].window.control("Command1").caption
+CONTINUE = TESTS["H"].window.control("Command2").caption
+CLOSE = WINDOWS.menu.control("Command1").caption
+MENU = WINDOWS.menu.caption
+HEADING = WINDOWS.menu.control("Label1").caption
 # Test A's first items, as the arrow keys select them.
-TEST_A_ITEMS = ("１．吹風機", "２．旅遊指南")
+TEST_A_ITEMS = TESTS["A"].window.texts("list1")[:2]
 
 
 def fail(message):
@@ -244,7 +248,7 @@ def key_to(keys, role, name):
 def menu_opened():
     heard = opened(MENU)
     expect_description(heard, HEADING)
-    first = focused("radio button", "A:")
+    first = focused("radio button", TESTS["A"].option.caption)
     expect_letter(heard.node, first)
     return heard.node
 
@@ -274,23 +278,26 @@ def program_started():
         return None
 
     first = reader.wait_for("the focus in the menu", focus)
-    if safely(first.get_name) != "A:":
+    if safely(first.get_name) != TESTS["A"].option.caption:
         fail(f"the menu opens with the focus on {first.get_name()!r}")
-    expect_letter(menu, Heard("focus", "A:", "radio button", safely(first.get_description)))
+    expect_letter(menu, Heard("focus", safely(first.get_name), "radio button", safely(first.get_description)))
     return menu
 
 
 def expect_letter(menu, heard):
-    beside = [t for t in texts(menu) if t.startswith("★分析：")]
-    index = LETTERS.index(heard.name[0])
-    if heard.description != beside[index]:
-        fail(f"{heard.name} is described as {heard.description!r}, expected {beside[index]!r}")
+    """A letter of the menu is described by the label on its line, as the menu shows it."""
+    topic = TESTS[heard.name.rstrip(":")].topic.caption
+    if topic not in texts(menu):
+        fail(f"the menu does not show {topic!r}")
+    if heard.description != topic:
+        fail(f"{heard.name} is described as {heard.description!r}, expected {topic!r}")
 
 
-def open_test(menu, letter, title, first=(BUTTON, END_TEST)):
+def open_test(menu, letter, first=(BUTTON, END_TEST)):
     for index in range(LETTERS.index(letter)):
-        expect_letter(menu, key_to(["Tab"], "radio button", LETTERS[index + 1] + ":"))
+        expect_letter(menu, key_to(["Tab"], "radio button", TESTS[LETTERS[index + 1]].option.caption))
     press("space")
+    title = TESTS[letter].window.caption
     heard = opened(title)
     window = heard.node
     expect_description(heard, introduction(window))
@@ -312,7 +319,7 @@ def leave(keys, message):
 # The tests ----------------------------------------------------------------------
 
 def test_a(menu):
-    window = open_test(menu, "A", "社交")
+    window = open_test(menu, "A")
     press("Tab")
     reader.wait_for("the list", lambda: any(
         h.kind == "focus" and h.role == "list" for h in reader.heard))
@@ -325,19 +332,20 @@ def test_a(menu):
 
 
 def test_b(menu):
-    window = open_test(menu, "B", "別人眼中的你")
-    key_to(["Tab"], "radio button", "常看")
+    window = open_test(menu, "B")
+    design = TESTS["B"].window
+    key_to(["Tab"], "radio button", design.control("Option1").caption)
     press("space")
     silent()  # question one alone shows no analysis
-    key_to(["Tab"], "radio button", "不常看")
-    key_to(["Tab"], "radio button", "常看")
+    key_to(["Tab"], "radio button", design.control("Option2").caption)
+    key_to(["Tab"], "radio button", design.control("Option3").caption)
     step_and_say(window, ["space"])
     return leave(["shift+Tab"] * 3, "test B announces its analysis once both questions are answered")
 
 
-def test_choice(menu, letter, title, first_option, arrow="Down"):
-    window = open_test(menu, letter, title)
-    key_to(["Tab"], "radio button", first_option)
+def test_choice(menu, letter, arrow="Down"):
+    window = open_test(menu, letter)
+    key_to(["Tab"], "radio button", TESTS[letter].window.control("Option1").caption)
     step_and_say(window, ["space"])
     # An arrow key moves the choice: the next option and its analysis.
     step_and_say(window, [arrow])
@@ -345,13 +353,17 @@ def test_choice(menu, letter, title, first_option, arrow="Down"):
 
 
 def test_g(menu):
-    window = open_test(menu, "G", "選擇異性時的標準", (TEXT, "第一組的喜愛順序"))
-    first = focused(TEXT, "第一組的喜愛順序")
-    lists = [t for t in texts(window) if t.startswith("(1) ") or t.startswith("(2) ")]
+    design = TESTS["G"].window
+    boxes = [design.control(name).caption for name in ("Text1", "Text2")]
+    window = open_test(menu, "G", (TEXT, boxes[0]))
+    first = focused(TEXT, boxes[0])
+    lists = design.texts("Label2") + design.texts("Label3")
+    if not all(words in texts(window) for words in lists):
+        fail(f"test G does not show {lists}")
     expect_labelled(first.node, lists[0])
     before = texts(window)
     type_text("32154")
-    wanted = "你選擇異性的標準為:內涵 容貌 性 身材 緣份 "
+    wanted = model.criteria(design.texts("Label4"), "32154")
     reader.wait_for("the criteria", lambda: wanted in texts(window))
     # Typed quickly, the sentences come as one, once the keys have stopped.
     reader.wait_for(f"{wanted!r} announced", lambda: any(
@@ -360,7 +372,7 @@ def test_g(menu):
     sentences = [h.name for h in reader.heard if h.kind == "said"]
     if not sentences or sentences[-1] != wanted or sentences[-1] != changed(before, texts(window)):
         fail(f"typing 32154 announced {sentences}")
-    expect_labelled(key_to(["Tab"], TEXT, "第二組的喜愛順序").node, lists[1])
+    expect_labelled(key_to(["Tab"], TEXT, boxes[1]).node, lists[1])
     return leave(["Tab"], "test G reads what the digits stand for at each box, and each criteria sentence")
 
 
@@ -373,8 +385,8 @@ def expect_labelled(box, words):
 
 
 def test_h(menu):
-    window = open_test(menu, "H", "對愛情的態度")
-    key_to(["Tab"], "radio button", "(A) 直路")
+    window = open_test(menu, "H")
+    key_to(["Tab"], "radio button", TESTS["H"].window.texts("Option1")[0])
     step_and_say(window, ["space"])
     key_to(["Tab", "Tab"], BUTTON, CONTINUE)
     step_and_say(window, ["space"])  # the roses: question, heading, analysis at once
@@ -395,10 +407,10 @@ def test_h(menu):
 
 
 def test_i(menu):
-    window = open_test(menu, "I", "測驗你的性格")
-    option = key_to(["Tab"], "radio button", "是").node
+    window = open_test(menu, "I")
+    option = key_to(["Tab"], "radio button", TESTS["I"].window.texts("Option1")[0]).node
     expect_group(option, texts(window)[0])
-    # 是, 星形, 喜歡, 是, 有, 願意 lead on; the next 是 ends the test.
+    # The first answer six times leads on; the seventh ends the test.
     for _ in range(6):
         expect_group(option, step_and_say(window, ["space"], with_answers=True))
     step_and_say(window, ["space"])
@@ -415,8 +427,8 @@ def expect_group(option, question):
 
 
 def test_j(menu):
-    window = open_test(menu, "J", "以動物測心理")
-    key_to(["Tab"], "radio button", "A.兔 ")
+    window = open_test(menu, "J")
+    key_to(["Tab"], "radio button", TESTS["J"].window.texts("Option1")[0])
     step_and_say(window, ["space"])
     key_to(["Tab"] * 4, BUTTON, CONTINUE)
     step_and_say(window, ["space"])  # the next question and its topic line
@@ -431,17 +443,17 @@ def main():
     print("ok: the menu reads its heading, and each letter what its test is about")
     menu = test_a(menu)
     menu = test_b(menu)
-    menu = test_choice(menu, "C", "你常把苦水倒往何處?", "(1) 躺在沙發上。")
-    menu = test_choice(menu, "D", "反唇相對", "1. 日本 ", "Right")
-    menu = test_choice(menu, "E", "是否會輕易改變想法?", "(1) 女友怎麼還沒來呢")
-    menu = test_choice(menu, "F", "妳常帶給其他人什麼麻煩呢?", "a:這一帶有很多鯊魚，要小心喔！")
+    menu = test_choice(menu, "C")
+    menu = test_choice(menu, "D", "Right")
+    menu = test_choice(menu, "E")
+    menu = test_choice(menu, "F")
     menu = test_g(menu)
     menu = test_h(menu)
     menu = test_i(menu)
     menu = test_j(menu)
-    key_to(["Tab"] * 10, BUTTON, "關閉")
+    key_to(["Tab"] * 10, BUTTON, CLOSE)
     press("space")
-    print("ok: 關閉 pressed")
+    print(f"ok: {CLOSE} pressed")
 
 
 if __name__ == "__main__":

@@ -25,11 +25,12 @@ done
 mkdir -p "$shots"
 
 readonly NOTICE="could not be loaded"
-readonly TEST_C=你常把苦水倒往何處?
+TEST_C=$(model caption Form4) || exit
+readonly TEST_C
 
 # Where the menu shows its contact addresses.
-click_home_page() { click "$1" 100 344; }
-click_email() { click "$1" 100 360; }
+click_home_page() { click_on "$1" form1 Label14; }
+click_email() { click_on "$1" form1 Label15; }
 # Left of the contacts, where the pointer is over no control.
 point_away() { timeout "$WAIT" xdotool mousemove --window "$1" 5 344 || fail "could not move the pointer"; }
 
@@ -97,10 +98,10 @@ differ=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
 # Opens test C, photographs it as $2 and ends it again; prints the menu's id.
 visit_test_c() {
 local menu=$1 form
-click "$menu" 60 136
+click_on "$menu" form1 Option3
 form=$(expect_only "$TEST_C")
 photograph "$form" "$2"
-click "$form" 192 276
+click_on "$form" Form4 Command1
 expect_only "$MENU"
 }
 

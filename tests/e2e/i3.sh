@@ -35,7 +35,7 @@ cleanup() {
 # first-run wizard, which takes the keyboard, a screen locker, applets).
 grep -v '^exec' /etc/i3/config >"$work/config"
 export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+install -d -m 700 "$XDG_RUNTIME_DIR"
 unset I3SOCK XDG_CURRENT_DESKTOP
 # Every root property is watched: one whose name the server does not know
 # yet could not be.
@@ -63,12 +63,15 @@ client_at() { xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *\(-\?[
 size_of() { xwininfo -id "$1" | sed -n 's/^ *\(Width\|Height\): *//p' | paste -sd x; }
 
 # Waits until window $1's client area stands at $2 (x,y) with size $3; $4 says after what.
+# Waits until window $1 has the client area of the design $2; $3 says which.
 expect_placed() {
-    local id=$1 at=$2 size=$3 what=$4 deadline=$((SECONDS + WAIT)) got
+    local id=$1 what=$3 deadline=$((SECONDS + WAIT)) got left top width height
+    read -r left top width height < <(model geometry "$2") || fail "no window $2 in the model"
     while :; do
         got="$(client_at "$id") $(size_of "$id")"
-        [[ "$got" == "$at $size" ]] && return
-        ((SECONDS < deadline)) || fail "$what: window $id is at ${got:-nowhere}, expected $at $size"
+        [[ "$got" == "$left,$top ${width}x$height" ]] && return
+        ((SECONDS < deadline)) ||
+            fail "$what: window $id is at ${got:-nowhere}, expected $left,$top ${width}x$height"
         sleep 0.05
     done
 }
@@ -97,29 +100,29 @@ press() {
 
 start_program "$program" LANG=zh_TW.UTF-8
 menu=$(window_titled "$MENU")
-expect_placed "$menu" 159,116 426x377 "the menu"
+expect_placed "$menu" form1 "the menu"
 pass "the menu floats at its place and size"
 
 press "$menu" Tab Tab Tab Tab Tab Tab space
-form=$(window_titled 選擇異性時的標準)
-expect_placed "$form" 156,157 386x237 "test G"
+form=$(window_titled "$(model caption Form8)")
+expect_placed "$form" Form8 "test G"
 pass "test G floats at its place and size"
 
 # Tiled by i3's own key, and floated again at once.
 press "$form" alt+shift+space
 expect_events floating 2 "$form"
-expect_placed "$form" 156,157 386x237 "test G after Alt+Shift+Space"
+expect_placed "$form" Form8 "test G after Alt+Shift+Space"
 pass "tiled, test G floats again at its place and size"
 import -window root "$PSYTEST_SHOTS/screen.png" || fail "could not photograph the screen"
 convert "$PSYTEST_SHOTS/screen.png" -resize 50% "$PSYTEST_SHOTS/small.png" || fail "could not make the small picture"
 
 press "$form" alt+f
 expect_events fullscreen_mode 2 "$form"
-expect_placed "$form" 156,157 386x237 "test G after Alt+F"
+expect_placed "$form" Form8 "test G after Alt+F"
 pass "made fullscreen, test G is back at its place and size"
 
 press "$form" Tab Tab Return
 menu=$(window_titled "$MENU")
-expect_placed "$menu" 159,116 426x377 "the menu after test G"
+expect_placed "$menu" form1 "the menu after test G"
 pass "ending test G brings the menu back at its place"
 close_program "$menu"

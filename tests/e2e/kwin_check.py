@@ -190,7 +190,7 @@ def on_wayland():
     # The program's Wayland requests (WAYLAND_DEBUG=client), from here on.
     requests = Log(os.environ["PSYTEST_PROGRAM_LOG"])
     menu = at.only_window(app, MENU)
-    test = at.open_test(app, menu, "G", TEST_G)
+    test = at.open_test(app, menu, "G")
     find = f"var w = windows().filter(function (w) {{ return w.caption == {json.dumps(TEST_G)}; }})[0];"
     try:
         # Shown, it is mapped; KWin has it once it has drawn.
@@ -238,7 +238,7 @@ w.fullScreen = true; report(facts(w)); done();""")
     except (TimeoutError, GLib.Error) as error:
         fail(str(error))
     menu = at.end_test(app, test)
-    at.act(at.control(menu, "push button", "關閉"), "press")
+    at.act(at.control(menu, "push button", at.CLOSE), "press")
 
 
 def main():

@@ -12,49 +12,89 @@ import sys
 import time
 
 import atspi_ready
+import model
 
 WAIT = 15.0
 LOG = os.environ["PSYTEST_READER_LOG"]
 SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\}|None)?$")
-HEADING = "這是一個測驗你心理的程式，有一點準喔！！"
+WINDOWS = model.load()
+MENU = WINDOWS.menu
+HEADING = MENU.control("Label1").caption
+C, G, I = (WINDOWS.test(letter) for letter in "CGI")
+END_TEST = C.window.control("Command1").caption
+CLOSE = MENU.control("Command1").caption
+
+
+def first_sentence(text):
+    """What Orca says of a long text at least: its first sentence."""
+    return text[: text.index("。") + 1] if "。" in text else text.strip()
+
+
+def entry(test):
+    return [test.option.caption, test.topic.caption]
+
+
+def test_c():
+    design = C.window
+    analyses = design.texts("Label2")
+    return [
+        ("open test C", ["space"], [design.caption, first_sentence(design.texts("Label1")[0]), END_TEST]),
+        ("Tab to option 1", ["Tab"], [design.control("Frame1").caption, design.control("Option1").caption]),
+        ("choose it", ["space"], [first_sentence(analyses[0])]),
+        ("arrow to option 2", ["Down"], [design.control("Option2").caption, first_sentence(analyses[1])]),
+        ("back to End test", ["shift+Tab", "shift+Tab"], [END_TEST]),
+    ]
+
+
+def test_g():
+    design = G.window
+    criteria = design.texts("Label4")
+    return [
+        ("open test G", ["space"], [design.caption, design.texts("Label1")[0], design.texts("Label2")[0].strip()]),
+        # Newer Orca passes over an announcement less than 0.1 s after the last:
+        # the complete sentence must still be heard.
+        ("type 32154 quickly", ["fast:32154"], [model.criteria(criteria, "32154").strip()]),
+        ("Tab to box 2", ["Tab"], [design.texts("Label3")[0].strip()]),
+        ("type 1", ["type:1"], [model.criteria(design.texts("Label5"), "1").strip()]),
+        ("Tab to End test", ["Tab"], [END_TEST]),
+    ]
+
+
+# Test I's questions where the first answer is taken each time, as its
+# flowchart numbers them from 1: six lead on, the seventh ends in type 1.
+TEST_I_PATH = [1, 2, 3, 11, 5, 6, 7]
+
+
+def test_i():
+    design = I.window
+    questions, first, second = (design.texts(name) for name in ("Label1", "Option1", "Option2"))
+    shown = [f"{questions[n - 1]} {first[n - 1]} {second[n - 1]}" for n in TEST_I_PATH]
+    steps = [
+        ("open test I", ["space"], [design.caption, questions[0], END_TEST]),
+        ("Tab to the first answer", ["Tab"], [questions[0], first[0]]),
+    ]
+    for number, question in zip(TEST_I_PATH, shown[1:]):
+        steps.append((f"answer {first[number - 1]}", ["space"], [question]))
+    steps.append((f"answer {first[TEST_I_PATH[-1] - 1]}: the end", ["space"],
+                  [END_TEST, first_sentence(design.texts("Label2")[0])]))
+    return steps
+
 
 # A step: what it is, its keys (xdotool names, type:TEXT typed at an easy
 # pace, or fast:TEXT as quickly as a practised hand types), what Orca must say.
 STEPS = [
-    ("the menu opens", [], ["心理測驗", HEADING, "A:", "★分析：測驗你的社交性。"]),
-    ("Tab to C", ["Tab", "Tab"], ["C:", "★分析：當有倒不完的苦水時.....。"]),
-    ("open test C", ["space"], [
-        "你常把苦水倒往何處?", "每個人心裡都有些煩惱，總想找個出口一吐為快。", "結束測驗"]),
-    ("Tab to option 1", ["Tab"], ["身在何處", "(1) 躺在沙發上。"]),
-    ("choose it", ["space"], ["遇到不開心的事，你很容易向親朋好友傾訴"]),
-    ("arrow to option 2", ["Down"], ["(2) 躺在床上。", "你會直接向惹你不快的那個人倒苦水"]),
-    ("back to End test", ["shift+Tab", "shift+Tab"], ["結束測驗"]),
+    ("the menu opens", [], [MENU.caption, HEADING, *entry(WINDOWS.test("A"))]),
+    ("Tab to C", ["Tab", "Tab"], entry(C)),
+    *test_c(),
     ("end test C", ["space"], [HEADING]),
-    ("Tab to G", ["Tab"] * 6, ["G:", "★分析：你內心在選擇異性時的標準。"]),
-    ("open test G", ["space"], [
-        "選擇異性時的標準", "請將下列五樣東西依你喜愛的程度，由高到低排出順序：",
-        "(1) 1.火車 2.花 3.雪 4.水 5.山"]),
-    # Newer Orca passes over an announcement less than 0.1 s after the last:
-    # the complete sentence must still be heard.
-    ("type 32154 quickly", ["fast:32154"], ["你選擇異性的標準為:內涵 容貌 性 身材 緣份"]),
-    ("Tab to box 2", ["Tab"], ["(2) 1.火車 2.花 3.雪 4.樹 5.河流"]),
-    ("type 1", ["type:1"], ["你選擇異性的標準為:性"]),
-    ("Tab to End test", ["Tab"], ["結束測驗"]),
+    ("Tab to G", ["Tab"] * 6, entry(G)),
+    *test_g(),
     ("end test G", ["space"], [HEADING]),
-    ("Tab to I", ["Tab"] * 8, ["I:", "★分析：測驗你的性格。"]),
-    ("open test I", ["space"], ["測驗你的性格", "你覺得自己是個有個性、有主見的人嗎？", "結束測驗"]),
-    ("Tab to the first answer", ["Tab"], ["你覺得自己是個有個性、有主見的人嗎？", "是"]),
-    ("answer 是", ["space"], ["星形和心形的項鍊，你比較喜歡哪一種？ 星形 心形"]),
-    ("answer 星形", ["space"], ["你喜歡玩洋娃娃或機器人嗎？ 喜歡 不喜歡"]),
-    ("answer 喜歡", ["space"], ["你是個負責任的學生或員工嗎？ 是 否"]),
-    ("answer 是", ["space"], ["你的衣櫃裡有紅色的衣服嗎？ 有 沒有"]),
-    ("answer 有", ["space"], ["你願意去應徵需要工作經驗的職缺嗎？ 願意 不願意"]),
-    ("answer 願意", ["space"], ["你在朋友間很受歡迎，是因為你值得信賴嗎？ 是 否"]),
-    ("answer 是: the end", ["space"], ["結束測驗", "你個性外向又樂觀，遇到挫折也能很快重新振作。"]),
+    ("Tab to I", ["Tab"] * 8, entry(I)),
+    *test_i(),
     ("end test I", ["space"], [HEADING]),
-    ("Tab to 關閉", ["Tab"] * 10, ["關閉"]),
+    (f"Tab to {CLOSE}", ["Tab"] * 10, [CLOSE]),
 ]
-
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
@@ -111,7 +151,7 @@ def main():
         for line in said:
             print("   " + line)
     press(["space"])
-    print("ok: Orca spoke every step; 關閉 pressed")
+    print(f"ok: Orca spoke every step; {CLOSE} pressed")
 
 
 if __name__ == "__main__":

@@ -17,18 +17,7 @@ import atspi_ready
 from windowcheck import MENU_SIZE
 from gi.repository import Atspi
 
-TESTS = [
-    ("A", "社交"),
-    ("B", "別人眼中的你"),
-    ("C", at.TEST_C),
-    ("D", "反唇相對"),
-    ("E", "是否會輕易改變想法?"),
-    ("F", "妳常帶給其他人什麼麻煩呢?"),
-    ("G", at.TEST_G),
-    ("H", at.TEST_H),
-    ("I", "測驗你的性格"),
-    ("J", "以動物測心理"),
-]
+TESTS = [(test.letter, test.window.caption) for test in at.WINDOWS.tests()]
 # A picture must change by more than this many pixels when another window shows.
 MIN_CHANGED_PIXELS = 2000
 # A title bar and borders add no more than this many pixels to a window's size.
@@ -146,11 +135,10 @@ def main():
     print("ok: the menu is shown and active")
 
     sizes = {at.MENU: MENU_SIZE}
-    for letter, title in TESTS:
+    for index, (letter, title) in enumerate(TESTS):
         # The keys go where the compositor's focus is: to the menu, then to
         # the test, whose End-test button has the focus (test G: its first box,
         # two Tabs before End test).
-        index = "ABCDEFGHIJ".index(letter)
         press(*["Tab"] * index, "space")
         test = at.only_window(app, title)
         wait_active(test, f"test {letter}")
@@ -162,7 +150,7 @@ def main():
         wait_active(menu, f"the menu after test {letter}")
         print(f"ok: test {letter} opens by keyboard, alone and active, and closes by keyboard "
               f"to the menu, active again (test-{letter}.png)")
-    at.act(at.control(menu, "push button", "關閉"), "press")
+    at.act(at.control(menu, "push button", at.CLOSE), "press")
 
     made = toplevels(log)
     if not made:

@@ -8,13 +8,24 @@ import subprocess
 import sys
 import time
 
-MENU = "心理測驗"
-TEST_G = "選擇異性時的標準"
-MENU_AT = (159, 116, 426, 377)
-TEST_G_AT = (156, 157, 386, 237)
+import model
+
+WINDOWS = model.load()
+MENU = WINDOWS.menu.caption
+TEST_G = WINDOWS.test("G").window.caption
+MENU_AT = WINDOWS.menu.geometry
+TEST_G_AT = WINDOWS.test("G").window.geometry
 MENU_SIZE = MENU_AT[2:]
 TEST_G_SIZE = TEST_G_AT[2:]
-OPTION_G = (60, 232)  # the menu's option G, in the menu's client area
+
+
+def on_option(option):
+    """A point on an option's round mark, in its window's client area."""
+    left, top = option.at
+    return (left + 12, top + option.height // 2)
+
+
+OPTION_G = on_option(WINDOWS.test("G").option)
 WAIT = 20  # seconds any single wait may take
 
 failures = []

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # Shared by the scripts that drive the real program in a real X window:
 # start it, wait for its windows, type and click into them, see it end.
@@ -7,13 +8,21 @@
 export LC_ALL=C.UTF-8
 
 readonly WAIT=10 # seconds any single wait may take
-readonly MENU=心理測驗
 # Qt's whole-number scale factor for the program; positions given to click()
 # and sizes are those of the layout, and are scaled here.
 readonly SCALE=${PSYTEST_E2E_SCALE:-1}
 
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# The windows as the build describes them (PSYTEST_MODEL): model caption
+# WINDOW [CONTROL], model geometry WINDOW [CONTROL], model centre WINDOW
+# CONTROL and more (tests/model.py).
+model() { python3 "$(dirname "${BASH_SOURCE[0]}")/../model.py" "$@"; }
+MENU=$(model caption form1) || exit
+CLOSE=$(model caption form1 Command1) || exit
+# shellcheck disable=SC2034 # read by the scripts that source this one
+readonly MENU CLOSE
 
 work=$(mktemp -d)
 pid=
@@ -51,13 +60,14 @@ start_program() {
         export QT_SCALE_FACTOR=$SCALE
     fi
     export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    install -d -m 700 "$XDG_RUNTIME_DIR"
     env "${@:2}" "$1" >"$work/program.log" 2>&1 &
     pid=$!
 }
 
 alive() { kill -0 "$pid" 2>/dev/null; }
 
+# shellcheck disable=SC2001 # each of a class of characters escaped
 regex_escape() { sed 's/[][\\.*^$?+(){}|]/\\&/g' <<<"$1"; }
 
 # Titles of the mapped top-level windows, one a line, sorted.
@@ -118,6 +128,13 @@ click() {
         fail "could not click at ($x,$y) in window $id"
 }
 
+# Clicks the middle of control $3 of the design $2 in window $1.
+click_on() {
+    local x y
+    read -r x y < <(model centre "$2" "$3") || fail "no control $3 in $2"
+    click "$1" "$x" "$y"
+}
+
 # Without a window manager, keys go to the X input focus: put it on the window first.
 keys() {
     local id=$1
@@ -127,13 +144,13 @@ keys() {
     timeout "$WAIT" xdotool key --delay 30 "$@" || fail "could not type $*"
 }
 
-# Clicks 關閉 on the menu $1 and expects the program to end well.
+# Clicks the menu's close button on the menu $1 and expects the program to end well.
 close_program() {
     local status=0
-    click "$1" 372 348
+    click_on "$1" form1 Command1
     wait_at_most "$pid" "$WAIT" || status=$?
     pid=
-    ((status != 124)) || fail "the program still ran ${WAIT} s after 關閉"
-    ((status == 0)) || fail "the program ended with exit code $status after 關閉"
-    pass "關閉 ends the program with exit code 0"
+    ((status != 124)) || fail "the program still ran ${WAIT} s after $CLOSE"
+    ((status == 0)) || fail "the program ended with exit code $status after $CLOSE"
+    pass "$CLOSE ends the program with exit code 0"
 }
