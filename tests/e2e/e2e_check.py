@@ -16,7 +16,6 @@ sys.dont_write_bytecode = True  # the source tree stays as it is
 
 import argparse  # noqa: E402
 import os  # noqa: E402
-import subprocess  # noqa: E402
 
 import model  # noqa: E402
 import xsession as x  # noqa: E402
@@ -57,13 +56,10 @@ def environment(words):
 def check(session):
     args = arguments()
     scale = args.scale
-    shots = os.environ.get("PSYTEST_SHOTS")
-    if not shots:
-        fail("PSYTEST_SHOTS names no folder for the pictures (run this under in-pictures.sh)")
+    shots = x.shots()
     if not os.environ.get("DISPLAY"):
         fail("no DISPLAY; run this under with-xvfb.sh")
     x.need_tools("xdotool", "import", "compare", "convert", "identify")
-    os.makedirs(shots, exist_ok=True)
     windows = model.load()
     menu = windows.menu
     before, answered = session.path("before.png"), session.path("answered.png")
@@ -72,27 +68,7 @@ def check(session):
         return os.path.join(shots, f"{window.name}.png")
 
     def expect_only(title):
-        """Waits until the window titled exactly title is the only visible one."""
-        try:
-            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", *x.titled(title)],
-                             capture_output=True, timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            pass
-        seen = []
-
-        def only():
-            if not session.alive():
-                fail(f"the program ended while waiting for '{title}'")
-            seen[:] = x.visible_titles()
-            if seen != [title]:
-                return None
-            found = x.search("--onlyvisible", *x.titled(title))
-            if len(found) != 1:
-                fail(f"{len(found)} windows '{title}' are visible, expected one")
-            return found[0]
-
-        return x.wait_until(lambda: f"expected only '{title}' visible, but visible are: [{', '.join(seen)}]",
-                            only, every=0.1)
+        return x.only_window(session, title)
 
     def expect_size(shown, window, what):
         got, want = x.size_of(shown), (window.width * scale, window.height * scale)

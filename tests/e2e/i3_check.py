@@ -68,9 +68,7 @@ def check(session):
     if len(sys.argv) != 2:
         sys.exit("usage: i3_check.py PROGRAM")
     program = sys.argv[1]
-    shots = os.environ.get("PSYTEST_SHOTS")
-    if not shots:
-        fail("PSYTEST_SHOTS names no folder for the pictures (run this under in-pictures.sh)")
+    shots = x.shots()
     x.need_tools("i3", "i3-msg", "xdotool", "xprop", "xwininfo", "import", "convert", "stdbuf")
     if not os.access(CONFIG, os.R_OK):
         fail(f"no {CONFIG}")

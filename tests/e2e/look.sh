@@ -15,15 +15,12 @@ if (($# != 2)) || [[ -z "${PSYTEST_SHOTS:-}" || -z "${PSYTEST_SHOTS_ROOT:-}" ]];
 fi
 program=$1 variant=$2 shots=$PSYTEST_SHOTS
 here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+on_exit rm -rf "$work"
 
 # The folders that hold the faces of these families, as fontconfig knows them.
 font_dirs() {

@@ -190,9 +190,7 @@ def check(session):
         sys.exit(f"usage: wm_check.py {'|'.join(WINDOW_MANAGERS)} PROGRAM")
     name, program = sys.argv[1:]
     wm = WINDOW_MANAGERS[name]
-    shots = os.environ.get("PSYTEST_SHOTS")
-    if not shots:
-        fail("PSYTEST_SHOTS names no folder for the pictures (run this under in-pictures.sh)")
+    shots = x.shots()
     if name == "xfwm4" and not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         fail("xfwm4 needs a session bus: run this under dbus-run-session")
     x.need_tools(wm.command[0], *wm.helpers, *(["dbus-daemon"] if wm.own_bus else []), "xdotool", "xprop",

@@ -60,13 +60,13 @@ def wait_until(what, condition, seconds=WAIT, every=0.05):
         time.sleep(every)
 
 
-def command(*args, seconds=WAIT, check=True, what=None):
+def command(*args, seconds=WAIT, check=True, what=None, environment=None):
     """Runs a tool to its end within the bound; its output. A tool that fails
     fails the check, unless check is false."""
     try:
         done = subprocess.run([str(arg) for arg in args], capture_output=True, text=True,
                               encoding="utf-8", errors="replace", timeout=seconds,
-                              stdin=subprocess.DEVNULL)
+                              stdin=subprocess.DEVNULL, env=environment)
     except subprocess.TimeoutExpired:
         fail(f"{what or args[0]}: still running after {seconds} s ({' '.join(map(str, args))})")
     if check and done.returncode != 0:
@@ -254,6 +254,31 @@ def visible_titles():
     return sorted(window_name(window) for window in search("--onlyvisible", "--name", "."))
 
 
+def only_window(session, title):
+    """Waits until the window titled exactly title is the only visible one;
+    its id. Without a window manager, the program's alone."""
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", *titled(title)],
+                       capture_output=True, timeout=WAIT)
+    except subprocess.TimeoutExpired:
+        pass
+    seen = []
+
+    def only():
+        if not session.alive():
+            fail(f"the program ended while waiting for '{title}'")
+        seen[:] = visible_titles()
+        if seen != [title]:
+            return None
+        found = search("--onlyvisible", *titled(title))
+        if len(found) != 1:
+            fail(f"{len(found)} windows '{title}' are visible, expected one")
+        return found[0]
+
+    return wait_until(lambda: f"expected only '{title}' visible, but visible are: [{', '.join(seen)}]",
+                      only, every=0.1)
+
+
 def geometry(window):
     """The client area of a window as X has it: (x, y, width, height) on the
     screen and whether it is viewable; xdotool adds the frame's extents under
@@ -355,6 +380,15 @@ def screen_pictures(shots):
             what="photographing the screen")
     command("convert", os.path.join(shots, "screen.png"), "-resize", "50%",
             os.path.join(shots, "small.png"), what="making the small picture")
+
+
+def shots():
+    """The folder this run's pictures go into, its own (in-pictures.sh names it)."""
+    folder = os.environ.get("PSYTEST_SHOTS")
+    if not folder:
+        fail("PSYTEST_SHOTS names no folder for the pictures (run this under in-pictures.sh)")
+    os.makedirs(folder, exist_ok=True)
+    return folder
 
 
 def need_tools(*tools):
