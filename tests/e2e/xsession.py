@@ -86,7 +86,6 @@ class Session:
         self.children = []
         self.at_end = []
         self.program = None
-        self.program_log = os.path.join(self.work, "program.log")
 
     def path(self, name):
         return os.path.join(self.work, name)
@@ -338,9 +337,9 @@ def focus_keys(window, *keys):
     type_keys(*keys)
 
 
-def compare(first, second, difference="null:"):
+def compare(first, second):
     """How many pixels two pictures differ in."""
-    said = command("compare", "-metric", "AE", first, second, difference, check=False).stderr
+    said = command("compare", "-metric", "AE", first, second, "null:", check=False).stderr
     words = said.split()
     if not words or not re.fullmatch(r"[0-9.e+]+", words[0]):
         fail(f"could not compare {first} and {second}: {said.strip()}")
