@@ -4,11 +4,12 @@
 // The floor of the benchmarks: the program's menu and its test window C
 // written as a bare Qt program would write them, straight Qt calls and no
 // layer in between. Same widgets, texts, fonts, colours and geometry as the
-// program's own windows; nothing of the program's code.
+// program's own windows, built from the same design tables; nothing else of
+// the program's code.
 
 #include <QFont>
 
-#include <array>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -28,7 +29,7 @@ QFont defaultFont();
 struct Menu
 {
     QWidget *window;
-    std::array<QRadioButton *, 10> options; // A to J
+    std::vector<QRadioButton *> options; // A to J
     QPushButton *close;
 };
 

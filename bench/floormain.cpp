@@ -5,10 +5,14 @@
 #include "floor.h"
 #include "harness.h"
 
+#include "shell/menu.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,9 +74,11 @@ int main(int argc, char *argv[])
         bench::quitAfterFirstPaint();
     } else {
         bench::Switcher switcher;
+        const auto tests = shell::MainMenu::testWindows();
+        const auto testC = std::size_t(std::ranges::find(tests, u"Form4") - tests.begin());
         switcher.windows = {QStringLiteral("Form4")};
-        switcher.open = [&floor](int) {
-            floor.menu().options[2]->click();
+        switcher.open = [&floor, testC](int) {
+            floor.menu().options[testC]->click();
         };
         switcher.back = [&floor] {
             floor.test().endTest->click();

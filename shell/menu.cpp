@@ -91,6 +91,11 @@ MainMenu::MainMenu()
 {
 }
 
+const tk::WindowDesign &MainMenu::designTable()
+{
+    return Design;
+}
+
 std::span<const tk::TextView> MainMenu::testWindows()
 {
     return TestWindows;

@@ -18,6 +18,8 @@ public:
 
     std::vector<tk::ShownText> shownTexts() const override;
 
+    // Its design table, for whoever builds the same window without it.
+    static const tk::WindowDesign &designTable();
     // The test window that each letter opens, in menu order.
     static std::span<const tk::TextView> testWindows();
     // What the contact labels hand to the system.

@@ -5,7 +5,8 @@ build writes to model.json at the top of its tree and CTest names in
 PSYTEST_MODEL): every window's name, caption and place in pixels, its
 controls (kind, name, caption, container, place, tab index) and every text
 each control can show. The checks in Python read captions, places and
-texts here rather than repeating them.
+texts here rather than repeating them; CTest puts tests/ on their
+PYTHONPATH, so that `import model` finds this file.
 
     import model
     windows = model.load()                  # $PSYTEST_MODEL unless a path is given
@@ -34,33 +35,47 @@ class ModelError(Exception):
     """The model is missing, or lacks what was asked of it."""
 
 
-class Control:
-    """One row of a window's design table."""
+def _field(key):
+    """A field of the model's entry, read as an attribute."""
+    return property(lambda self: self.entry[key])
 
-    def __init__(self, window, row):
-        self.window = window
-        self.row = row
+
+class _Entry:
+    """What a window and a control both have: a name, a caption and a place,
+    in pixels (a window's on the screen, a control's in its container)."""
+
+    def __init__(self, entry):
+        self.entry = entry
 
     def __getitem__(self, key):
-        return self.row[key]
+        return self.entry[key]
 
-    def __repr__(self):
-        return f"<{self.kind} {self.window.name}.{self.name} {self.caption!r}>"
-
-    kind = property(lambda self: self.row["kind"])
-    name = property(lambda self: self.row["name"])
-    caption = property(lambda self: self.row["caption"])
-    container = property(lambda self: self.row["container"])
-    left = property(lambda self: self.row["left"])
-    top = property(lambda self: self.row["top"])
-    width = property(lambda self: self.row["width"])
-    height = property(lambda self: self.row["height"])
-    tab_index = property(lambda self: self.row["tabIndex"])
-    font = property(lambda self: self.row["font"])
+    name = _field("name")
+    caption = _field("caption")
+    left = _field("left")
+    top = _field("top")
+    width = _field("width")
+    height = _field("height")
 
     @property
     def geometry(self):
         return (self.left, self.top, self.width, self.height)
+
+
+class Control(_Entry):
+    """One row of a window's design table."""
+
+    def __init__(self, window, entry):
+        super().__init__(entry)
+        self.window = window
+
+    def __repr__(self):
+        return f"<{self.kind} {self.window.name}.{self.name} {self.caption!r}>"
+
+    kind = _field("kind")
+    container = _field("container")
+    tab_index = _field("tabIndex")
+    font = _field("font")
 
     @property
     def at(self):
@@ -81,37 +96,19 @@ class Control:
         """Every text the window's code can give this control, in its order."""
         return self.window.texts(self.name)
 
-    @property
-    def shown(self):
-        """What the control can show: its caption, then each text the code gives it."""
-        return [self.caption] + [text for text in self.texts if text != self.caption]
 
-
-class Window:
+class Window(_Entry):
     """One window: its design and the texts its code can show."""
 
     def __init__(self, entry):
-        self.entry = entry
-        self.controls = [Control(self, row) for row in entry["controls"]]
+        super().__init__(entry)
+        self.controls = [Control(self, line) for line in entry["controls"]]
         self._by_name = {control.name: control for control in self.controls}
-
-    def __getitem__(self, key):
-        return self.entry[key]
 
     def __repr__(self):
         return f"<window {self.name} {self.caption!r}>"
 
-    name = property(lambda self: self.entry["name"])
-    caption = property(lambda self: self.entry["caption"])
-    left = property(lambda self: self.entry["left"])
-    top = property(lambda self: self.entry["top"])
-    width = property(lambda self: self.entry["width"])
-    height = property(lambda self: self.entry["height"])
-    border = property(lambda self: self.entry["border"])
-
-    @property
-    def geometry(self):
-        return (self.left, self.top, self.width, self.height)
+    border = _field("border")
 
     def control(self, name):
         try:
@@ -132,10 +129,6 @@ class Window:
         if control is not None:
             self.control(control)
         return [shown["text"] for shown in self.entry["texts"] if control is None or shown["control"] == control]
-
-    def shows(self, text):
-        """Whether the window can show this text anywhere: a caption of its table or a text of its code."""
-        return text in [self.caption] + [control.caption for control in self.controls] + self.texts()
 
 
 class Test:

@@ -5,6 +5,8 @@
 
 #include "single_question/choicetest.h"
 
+#include <algorithm>
+
 using namespace testsupport;
 using single_question::ChoiceTestData;
 
@@ -17,16 +19,10 @@ class TestChoiceTests : public QObject
     void addWindows()
     {
         QTest::addColumn<const ChoiceTestData *>("data");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("frameCaption");
-        QTest::newRow("Form4") << &single_question::form4 << "你常把苦水倒往何處?"
-                               << "身在何處";
-        QTest::newRow("Form5") << &single_question::form5 << "反唇相對"
-                               << "你要去那裡?";
-        QTest::newRow("Form6") << &single_question::form6 << "是否會輕易改變想法?"
-                               << "那人在想什麼?";
-        QTest::newRow("Form7") << &single_question::form7 << "妳常帶給其他人什麼麻煩呢?"
-                               << "它說了什麼?";
+        QTest::newRow("Form4") << &single_question::form4;
+        QTest::newRow("Form5") << &single_question::form5;
+        QTest::newRow("Form6") << &single_question::form6;
+        QTest::newRow("Form7") << &single_question::form7;
     }
 
 private slots:
@@ -36,13 +32,15 @@ private slots:
     void opensWithItsTextsAndNoAnswer()
     {
         QFETCH(const ChoiceTestData *, data);
-        QFETCH(QString, caption);
-        QFETCH(QString, frameCaption);
         Run run;
         tk::Form *test = run.openTest(data->design.name);
         QVERIFY(test);
-        QCOMPARE(test->widget()->windowTitle(), caption);
-        QCOMPARE(test->frame(u"Frame1")->caption(), frameCaption);
+        // The window and its frame show their table's captions.
+        QCOMPARE(test->widget()->windowTitle(), tk::toQString(data->design.caption));
+        const auto frame = std::ranges::find(
+            data->design.controls, tk::TextView(u"Frame1"), &tk::ControlDesign::name);
+        QVERIFY(frame != data->design.controls.end() && !frame->caption.empty());
+        QCOMPARE(test->frame(u"Frame1")->caption(), tk::toQString(frame->caption));
         QCOMPARE(test->label(u"Label1")->caption(), tk::toQString(data->intro));
         QVERIFY(!data->intro.empty());
         if (!data->question.empty())
