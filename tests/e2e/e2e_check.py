@@ -162,7 +162,7 @@ def check(session):
 
     # Test G with the keyboard: both orderings typed, then one character too many.
     window, form = open_by_keys("G")
-    if not window.shows(MESSAGE):
+    if MESSAGE not in window.texts():
         fail(f"test G shows no message '{MESSAGE}' as the model has it")
     # The focus starts in the first box; Tab goes on to the second, and on to
     # End test, so that no blinking caret is in the picture.
