@@ -171,9 +171,11 @@ def unmount_portal(folder):
     """The document portal that the session's bus starts mounts folder, and
     its mount outlives the window manager until the bus ends; a folder left
     mounted cannot be removed."""
-    if subprocess.run(["mountpoint", "-q", folder], stderr=subprocess.DEVNULL).returncode == 0:
-        if subprocess.run(["fusermount3", "-u", "-z", folder], stderr=subprocess.DEVNULL).returncode != 0:
-            subprocess.run(["umount", "-l", folder])
+    def run(*args):
+        return subprocess.run(args, stderr=subprocess.DEVNULL, timeout=WAIT).returncode == 0
+
+    if run("mountpoint", "-q", folder) and not run("fusermount3", "-u", "-z", folder):
+        run("umount", "-l", folder)
 
 
 def read_address(session, bus, reading, seconds):
