@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # The lines that name the machine a benchmark ran on, "key: value" as
 # bench/report.py reads them; scripts/bench.sh and bench/web/measure.sh

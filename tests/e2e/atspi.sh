@@ -3,8 +3,9 @@
 # Runs the accessibility check: a private session bus with the accessibility
 # bus on it, the real program in a real X window (or a Wayland one, under
 # with-weston.sh), and a client that reads and drives it as a screen reader
-# would. Usage: atspi.sh PROGRAM [CLIENT [READER]] (under with-xvfb.sh or
-# with-weston.sh); CLIENT is a script here, atspi_check.py unless given. The
+# would. Usage: atspi.sh [--own-bus] PROGRAM [CLIENT [READER]] (under
+# with-xvfb.sh or with-weston.sh; --own-bus where the session bus is the
+# test's own already, as under with-kwin.sh); CLIENT is a script here, atspi_check.py unless given. The
 # client finds what the program says in PSYTEST_PROGRAM_LOG.
 # READER, a script here, runs a screen reader beside the client; it logs to
 # the file PSYTEST_READER_LOG names, where the client finds it.
@@ -16,6 +17,11 @@ set -euo pipefail
 # Window titles are matched as UTF-8, whatever locale the caller has.
 export LC_ALL=C.UTF-8
 
+if [[ "${1:-}" == --own-bus ]]; then
+    shift
+else
+    exec dbus-run-session -- bash "$0" --own-bus "$@"
+fi
 program=$1
 client=${2:-atspi_check.py}
 reader=${3:-}
@@ -27,9 +33,6 @@ source "$here/lib.sh"
 
 launcher_program=$(bash "$here/find-atspi-launcher.sh") || fail "no at-spi-bus-launcher (at-spi2-core) is installed"
 
-if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${PSYTEST_ATSPI_SESSION:-}" ]]; then
-    exec env PSYTEST_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
 
 work=$(mktemp -d)
 launcher='' pid='' readerpid='' clientpid=''

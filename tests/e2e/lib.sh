@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Shared by the end-to-end scripts: bounded waits for processes to end, and
-# picture folders of each run's own. Source it.
+# shellcheck shell=bash
+# Shared by the end-to-end scripts, beside scripts/lib.sh: bounded waits for
+# processes to end and for a line in a log, picture folders of each run's
+# own, the session bus's services kept in the test's folders. Source it.
 
 # How long a process asked to end may take before it is killed.
-readonly STOP_GRACE=${PSYTEST_STOP_GRACE:-5}
+readonly STOP_GRACE=5
 
 # Waits up to $2 seconds for child $1 to end, and returns its exit status;
 # past that it kills the child and returns 124. The wait ends with the child,
@@ -103,7 +105,8 @@ wait_for_line() {
 # mounts are the test's, not in the caller's home. The document portal
 # mounts RUNTIME/doc: unmount_portal takes it back at the end.
 services_use() {
-    local runtime=$1 entries="'XDG_RUNTIME_DIR': '$1'" pair
+    local runtime=$1 pair
+    local entries="'XDG_RUNTIME_DIR': '$runtime'"
     shift
     for pair in "$@"; do
         entries+=", '${pair%%=*}': '${pair#*=}'"

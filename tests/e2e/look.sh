@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The same walk as e2e.sh on another kind of desktop, whose pictures must be
+# The same walk as e2e_check.py on another kind of desktop, whose pictures must be
 # pixel for pixel those of the plain one.
 # Usage: look.sh PROGRAM VARIANT   (needs DISPLAY; run by in-pictures.sh,
 # whose root holds the plain walk's pictures as e2e/)
@@ -71,7 +71,7 @@ mkdir "$plain"
 pictures_copy "$PSYTEST_SHOTS_ROOT" e2e "$plain" ||
     fail "no pictures of the plain walk in $PSYTEST_SHOTS_ROOT/e2e (the e2e test takes them)"
 
-bash "$here/e2e.sh" "$program" "${environment[@]}"
+python3 "$here/e2e_check.py" "$program" "${environment[@]}"
 
 # Every picture of the plain walk, in the same place, pixel for pixel.
 shopt -s nullglob

@@ -7,9 +7,9 @@
 # status 1. Usage: starts.sh PROGRAM
 set -uo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=scripts/lib.sh
+# shellcheck source=../../scripts/lib.sh
 source "$here/../../scripts/lib.sh"
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source=lib.sh
 source "$here/lib.sh"
 
 program=$1

@@ -12,32 +12,28 @@
 # Usage: with-gnome.sh COMMAND [ARGS...]
 set -euo pipefail
 
-command -v gnome-shell >/dev/null || {
-    echo "with-gnome: gnome-shell is not installed" >&2
-    exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
+command -v gnome-shell >/dev/null || die "gnome-shell is not installed"
 
 work=$(mktemp -d)
-shell= system= session= watcher= step="starting"
-cleanup() {
-    local status=$?
-    # set -e ends the script silently at a failed step: say which, and what
-    # the shell said meanwhile.
-    if ((status != 0)) && [[ "$step" != "running the command" ]]; then
-        echo "with-gnome: failed ($status) while $step" >&2
+step="starting"
+on_exit rm -rf "$work"
+on_exit unmount_portal "$work/runtime/doc"
+# set -e ends the script silently at a failed step: the step is said, and
+# what the shell said meanwhile. Every way to the end but a failure runs
+# the command.
+# shellcheck disable=SC2317 # run by on_exit
+said_where_it_stopped() {
+    if [[ "$step" != "running the command" ]]; then
+        warn "failed while $step"
         tail -n 40 "$work/shell.log" >&2 2>/dev/null || true
     fi
-    stop_child "$shell"
-    stop_child "$watcher"
-    stop_child "$session"
-    stop_child "$system"
-    unmount_portal "$work/runtime/doc"
-    rm -rf "$work"
 }
-trap cleanup EXIT
+on_exit said_where_it_stopped
 
 # bus NAME [SERVICE_DIR]: starts a bus of the test's own, a child, that
 # starts the services of SERVICE_DIR alone; its pid in $bus_pid, its address
@@ -56,10 +52,9 @@ bus() {
     dbus-daemon --config-file="$work/$name.conf" --nofork --print-address=3 3>"$work/$name.address" \
         >"$work/$name.log" 2>&1 &
     bus_pid=$!
-    read -r -t 20 bus_address <"$work/$name.address" || {
-        echo "with-gnome: the private $name bus did not start: $(cat "$work/$name.log")" >&2
-        exit 1
-    }
+    on_exit stop_child "$bus_pid"
+    read -r -t 20 bus_address <"$work/$name.address" ||
+        die "the private $name bus did not start: $(cat "$work/$name.log")"
 }
 
 step="starting the private buses"
@@ -68,10 +63,8 @@ mkdir "$work/services"
 accessibility=/usr/share/dbus-1/services/org.a11y.Bus.service
 [[ -e "$accessibility" ]] && cp "$accessibility" "$work/services/"
 bus system
-system=$bus_pid
 export DBUS_SYSTEM_BUS_ADDRESS=$bus_address
 bus session "$work/services"
-session=$bus_pid
 export DBUS_SESSION_BUS_ADDRESS=$bus_address GSETTINGS_BACKEND=memory
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
@@ -90,7 +83,7 @@ release_deadlocked_forks() {
         for child in $(pgrep -P "$shell" -x gnome-shell); do
             if [[ "$(cat "/proc/$child/wchan" 2>/dev/null)" == *futex* &&
                 "$(ls "/proc/$child/task" 2>/dev/null)" =~ ^[0-9]+$ ]]; then
-                echo "with-gnome: ended a fork of the shell deadlocked before its exec" >&2
+                warn "ended a fork of the shell deadlocked before its exec"
                 kill -KILL "$child" 2>/dev/null || true
             fi
         done
@@ -107,15 +100,14 @@ services_use "$XDG_RUNTIME_DIR" HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" 
 gnome-shell --headless --virtual-monitor 1280x1024 --wayland-display=gnome --unsafe-mode \
     </dev/null >"$work/shell.log" 2>&1 &
 shell=$!
+on_exit stop_child "$shell"
 release_deadlocked_forks "$shell" &
-watcher=$!
+on_exit stop_child "$!"
 # Ready once its JavaScript serves the bus; it logs its start only after a
 # start-up animation, which a loaded machine may hold up for long.
 if ! timeout 60 gdbus wait --session --timeout 60 org.gnome.Shell.Screenshot ||
     ! kill -0 "$shell" 2>/dev/null; then
-    echo "with-gnome: GNOME Shell did not start" >&2
-    tail -n 40 "$work/shell.log" >&2
-    exit 1
+    die "GNOME Shell did not start"
 fi
 # XWayland's display and the key it admits its clients by, as the shell has them.
 shell_variable() {
@@ -126,10 +118,7 @@ shell_variable() {
 step="asking the shell for its X display"
 DISPLAY=$(shell_variable DISPLAY)
 XAUTHORITY=$(shell_variable XAUTHORITY)
-[[ "$DISPLAY" == :* ]] || {
-    echo "with-gnome: the shell has no XWayland display" >&2
-    exit 1
-}
+[[ "$DISPLAY" == :* ]] || die "the shell has no XWayland display"
 step="leaving the overview"
 # It starts in the overview, where windows stand as thumbnails.
 timeout 20 gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.gnome.Shell.Eval \

@@ -4,29 +4,27 @@
 # XWayland) on a session bus of its own, in a private runtime folder. The
 # command finds it through WAYLAND_DISPLAY, DISPLAY and the session bus, and
 # what KWin's scripts print in PSYTEST_KWIN_LOG. The accessibility tests
-# (atspi.sh) run on the same bus.
+# (atspi.sh --own-bus) run on the same bus.
 # Usage: with-kwin.sh COMMAND [ARGS...]
 set -euo pipefail
 
-command -v kwin_wayland >/dev/null || {
-    echo "with-kwin: kwin_wayland is not installed" >&2
-    exit 1
-}
-if [[ -z "${PSYTEST_KWIN_SESSION:-}" ]]; then
-    exec env PSYTEST_KWIN_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
 here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
 
+command -v kwin_wayland >/dev/null || die "kwin_wayland is not installed"
+# It runs again on a session bus of its own.
+if [[ "${1:-}" == --own-bus ]]; then
+    shift
+else
+    exec dbus-run-session -- bash "$0" --own-bus "$@"
+fi
+
 work=$(mktemp -d)
-kwin=
-cleanup() {
-    stop_child "$kwin"
-    unmount_portal "$work/runtime/doc"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+on_exit rm -rf "$work"
+on_exit unmount_portal "$work/runtime/doc"
 
 # Debian's binary carries a file capability, which a container may refuse
 # to run; a plain copy runs, without it.
@@ -47,14 +45,12 @@ XDG_RUNTIME_DIR=$work/runtime KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
     "$work/kwin_wayland" --virtual --xwayland --width 1280 --height 1024 --socket kwin \
     "$work/ready.sh" </dev/null >"$work/kwin.log" 2>&1 &
 kwin=$!
-if ! wait_for_line "$work/ready.log" '^kwin ready on :[0-9]+$' 30 "$kwin"; then
-    echo "with-kwin: KWin did not start" >&2
-    cat "$work/kwin.log" >&2
-    exit 1
-fi
+on_exit stop_child "$kwin"
+wait_for_line "$work/ready.log" '^kwin ready on :[0-9]+$' 30 "$kwin" ||
+    die "KWin did not start: $(cat "$work/kwin.log")"
 DISPLAY=$(sed -n 's/^kwin ready on //p' "$work/ready.log")
 export DISPLAY WAYLAND_DISPLAY=$work/runtime/kwin XDG_RUNTIME_DIR=$work/runtime
-export PSYTEST_KWIN_LOG=$work/kwin.log PSYTEST_ATSPI_SESSION=1
+export PSYTEST_KWIN_LOG=$work/kwin.log
 unset QT_QPA_PLATFORM
 status=0
 "$@" || status=$?

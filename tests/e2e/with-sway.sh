@@ -9,13 +9,12 @@
 # Usage: with-sway.sh COMMAND [ARGS...]
 set -euo pipefail
 
-command -v sway >/dev/null || {
-    echo "with-sway: sway is not installed" >&2
-    exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
+command -v sway >/dev/null || die "sway is not installed"
 
 # Run as root, sway's user must reach the folder: the test's temporary
 # folder may be under a private one (root's home), /tmp is not.
@@ -24,27 +23,19 @@ if ((EUID == 0)); then
 else
     work=$(mktemp -d)
 fi
-sway=
-cleanup() {
-    stop_child "$sway"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+on_exit rm -rf "$work"
 
 as_user=()
 if ((EUID == 0)); then
-    command -v setpriv >/dev/null || {
-        echo "with-sway: sway refuses to run as root, and runs as nobody here through setpriv" \
-            "(util-linux), which is missing" >&2
-        exit 1
-    }
+    command -v setpriv >/dev/null ||
+        die "sway refuses to run as root, and runs as nobody here through setpriv (util-linux), which is missing"
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 # The X sockets' folder belongs to root, or later X servers (KWin's and GNOME
 # Shell's XWayland) refuse it; made first by an XWayland run as nobody, it
 # is nobody's, as a run stopped before this check was made may have left it.
 if ((EUID == 0)); then
-    mkdir -p -m 1777 /tmp/.X11-unix
+    install -d -m 1777 /tmp/.X11-unix
     if [[ "$(stat -c %u /tmp/.X11-unix)" != 0 ]]; then
         chown root:root /tmp/.X11-unix
         chmod 1777 /tmp/.X11-unix
@@ -70,11 +61,9 @@ chmod 644 "$work/config"
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     "${as_user[@]}" sway -c "$work/config") </dev/null >"$work/sway.out" 2>&1 &
 sway=$!
-if ! wait_for_line "$work/sway.out" '^sway ready on :[0-9]+$' 20 "$sway"; then
-    echo "with-sway: sway did not start" >&2
-    cat "$work/sway.out" >&2
-    exit 1
-fi
+on_exit stop_child "$sway"
+wait_for_line "$work/sway.out" '^sway ready on :[0-9]+$' 20 "$sway" ||
+    die "sway did not start: $(cat "$work/sway.out")"
 DISPLAY=$(sed -n 's/^sway ready on //p' "$work/sway.out")
 sockets=("$work"/runtime/sway-ipc.*.sock)
 waylands=("$work"/runtime/wayland-[0-9])

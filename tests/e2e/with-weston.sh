@@ -12,32 +12,22 @@
 # Wayland window. The command finds that X display in PSYTEST_INPUT_DISPLAY.
 set -euo pipefail
 
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
 backend=headless
 if [[ "${1:-}" == --seat ]]; then
     backend=x11
     shift
-    [[ -n "${DISPLAY:-}" ]] || {
-        echo "with-weston: --seat needs an X display (run it under with-xvfb.sh)" >&2
-        exit 1
-    }
+    [[ -n "${DISPLAY:-}" ]] || die "--seat needs an X display (run it under with-xvfb.sh)"
 fi
-
-command -v weston >/dev/null || {
-    echo "with-weston: weston is not installed" >&2
-    exit 1
-}
-
-here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=lib.sh
-source "$here/lib.sh"
+command -v weston >/dev/null || die "weston is not installed"
 
 work=$(mktemp -d)
-weston=
-cleanup() {
-    stop_child "$weston"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+on_exit rm -rf "$work"
 
 # Weston 10 names back end and renderer by module and flag, later ones by a
 # word; its help says which.
@@ -61,12 +51,12 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime weston "${options[@]}" --log="$work/weston.log" \
     </dev/null >"$work/weston.out" 2>&1 &
 weston=$!
+on_exit stop_child "$weston"
 # Ready once it starts its shell, which needs the socket made.
 if ! wait_for_line "$work/weston.log" 'launching.*desktop-shell' 20 "$weston" ||
     [[ ! -S "$work/runtime/weston" ]] || ! kill -0 "$weston" 2>/dev/null; then
-    echo "with-weston: weston did not start (${options[*]})" >&2
     cat "$work/weston.out" "$work/weston.log" >&2 2>/dev/null || true
-    exit 1
+    die "weston did not start (${options[*]})"
 fi
 export WAYLAND_DISPLAY=$work/runtime/weston QT_QPA_PLATFORM=wayland
 if [[ "$backend" == x11 ]]; then

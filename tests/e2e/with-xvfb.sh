@@ -6,30 +6,22 @@
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/lib.sh
+source "$here/../../scripts/lib.sh"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
 
 work=$(mktemp -d)
-xvfb=
-cleanup() {
-    stop_child "$xvfb"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+on_exit rm -rf "$work"
 mkfifo "$work/display"
 # -noreset: a server that resets when its last client leaves drops what the
 # first clients left on it (the accessibility bus's address on the root
 # window) and any connection being made at that moment.
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+on_exit stop_child "$!"
 # The display number comes once the server listens; EOF if it died first.
-if ! read -r -t 20 number <"$work/display"; then
-    echo "with-xvfb: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
+read -r -t 20 number <"$work/display" || die "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$number"
 status=0
 "$@" || status=$?

@@ -142,7 +142,7 @@ pass "apt-get installs $PACKAGE with its files in place"
 # The installed program walked through as the built one is.
 e2e=$here/../e2e
 mkdir "$work/screenshots"
-PSYTEST_SHOTS=$work/screenshots bash "$e2e/with-xvfb.sh" bash "$e2e/e2e.sh" "$program" ||
+PSYTEST_SHOTS=$work/screenshots bash "$e2e/with-xvfb.sh" python3 "$e2e/e2e_check.py" "$program" ||
     fail "the installed program does not work"
 
 "${apt[@]}" purge "$PACKAGE" </dev/null >"$work/apt.log" 2>&1 ||
