@@ -19,6 +19,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The session the program was started in, as the platform's choice sees it.
+Session thisSession(int argc, char *argv[])
+{
+    Session session {
+        .askedPlatform = qgetenv("QT_QPA_PLATFORM"),
+        .waylandDisplay = qgetenv("WAYLAND_DISPLAY"),
+        .x11Display = qgetenv("DISPLAY"),
+        .arguments = {},
+    };
+    for (int index = 0; index < argc; ++index)
+        session.arguments.append(argv[index]);
+    return session;
+}
+
 bool isPlatformOption(const QByteArray &argument)
 {
     return argument == "-platform" || argument == "--platform";
@@ -120,14 +134,7 @@ QString platformFailure(const Session &session, bool chinese)
 
 PlatformStart::PlatformStart(int argc, char *argv[])
 {
-    Session session {
-        .askedPlatform = qgetenv("QT_QPA_PLATFORM"),
-        .waylandDisplay = qgetenv("WAYLAND_DISPLAY"),
-        .x11Display = qgetenv("DISPLAY"),
-        .arguments = {},
-    };
-    for (int index = 0; index < argc; ++index)
-        session.arguments.append(argv[index]);
+    const Session session = thisSession(argc, argv);
     Watch &held = watch();
     held.failure = (platformFailure(session, tk::prefersChinese()) + u'\n').toLocal8Bit();
     held.previous = qInstallMessageHandler(holdBack);
@@ -176,14 +183,7 @@ QByteArray preferredPlatform(const Session &session)
 
 void choosePlatform(int argc, char *argv[])
 {
-    Session session {
-        .askedPlatform = qgetenv("QT_QPA_PLATFORM"),
-        .waylandDisplay = qgetenv("WAYLAND_DISPLAY"),
-        .x11Display = qgetenv("DISPLAY"),
-        .arguments = {},
-    };
-    for (int index = 0; index < argc; ++index)
-        session.arguments.append(argv[index]);
+    const Session session = thisSession(argc, argv);
     const QByteArray platform = preferredPlatform(session);
     if (platform.isEmpty())
         return;
