@@ -196,6 +196,7 @@ def main():
             f"usr/share/icons/hicolor/scalable/apps/{app_id}.svg",
             *(f"usr/share/icons/hicolor/{size}x{size}/apps/{app_id}.png" for size in ICON_SIZES),
             "usr/share/doc/psytest/copyright",
+            "usr/share/lintian/overrides/psytest",
         }
         installed = {str(path.relative_to(root)) for path in root.rglob("*") if not path.is_dir()}
         check(installed == expected, f"unexpected files {sorted(installed - expected)}, "
