@@ -24,13 +24,10 @@ source=$PWD
 build=$source/build-windows
 jobs=${PSYTEST_JOBS:-$(nproc)}
 
-say() { echo "windows: $*"; }
-die() {
-    echo "windows: $*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
 
-packages_only= qt_only= bench=
+packages_only='' qt_only='' bench=''
 if [[ "${1:-}" == --packages-only ]]; then
     packages_only=1
     shift
@@ -127,10 +124,19 @@ build_qt() {
         rm -rf "$qt"
         die "building Qt failed"
     fi
+    record_qt_source
     touch "$qt/.complete"
 }
 
+# The source package and options the cached Qt was built from, which the
+# packages name for the LGPL's sake. A Qt cached before this record was kept
+# has options of the same digest and the host's version, as it is built.
+record_qt_source() {
+    printf '%s\n' "qt6-base $qt_version" "${qt_options[@]}" >"$qt/psytest-source.txt"
+}
+
 [[ -f "$qt/.complete" ]] || build_qt
+[[ -f "$qt/psytest-source.txt" ]] || record_qt_source
 say "Qt for Windows: $qt"
 [[ -z "$qt_only" ]] || exit 0
 
