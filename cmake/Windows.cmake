@@ -154,4 +154,27 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # A 64-bit installer for the 64-bit program; Chinese names need it Unicode,
 # as that target is.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The uninstaller leaves everything in place while the program runs, and says
+# why: Windows keeps a running program's files, so it would remove only some.
+# The program holds a mutex named psytest-running (app/main.cpp) while it
+# runs. The check comes as the uninstaller opens (not in a silent one) and
+# again before it removes anything; refused, it ends with status 2. (cpack
+# reads the text once more as a quoted CMake string: no " is written.)
+string(APPEND CPACK_NSIS_DEFINES [=[
+
+!macro PSYTEST_REFUSE_WHILE_RUNNING
+  StrCpy $1 psytest-running
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w r1) p .r0'
+  StrCmp $0 0 psytest_not_running
+    System::Call 'kernel32::CloseHandle(p r0)'
+    MessageBox MB_OK|MB_ICONSTOP '心理測驗正在執行，無法解除安裝。請先關閉心理測驗的視窗，再解除安裝一次。' /SD IDOK
+    SetErrorLevel 2
+    Quit
+  psytest_not_running:
+!macroend
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.psytestGuiInit
+Function un.psytestGuiInit
+  !insertmacro PSYTEST_REFUSE_WHILE_RUNNING
+FunctionEnd]=])
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro PSYTEST_REFUSE_WHILE_RUNNING")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
