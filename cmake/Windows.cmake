@@ -47,14 +47,20 @@ function(psytest_install_licences)
         DESTINATION licences RENAME qttranslations.txt)
     install(FILES ${texts}/LGPL-3.0.txt ${texts}/GPL-3.0.txt DESTINATION licences)
 
-    # How Qt was built, as scripts/windows.sh records it beside the Qt it builds.
+    # How Qt was built and the notices of the third-party code in it, as
+    # scripts/windows.sh records them beside the Qt it builds.
     get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
     set(record ${qt_prefix}/psytest-source.txt)
-    if(NOT EXISTS ${record})
-        message(FATAL_ERROR "${record} is missing: it says which source Qt was built from, "
-                            "which the packages must tell (scripts/windows.sh writes it)")
-    endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${record})
+    set(notices ${qt_prefix}/psytest-third-party.txt)
+    foreach(file IN ITEMS ${record} ${notices})
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "${file} is missing: it tells which source Qt was built "
+                                "from, which the packages must say (scripts/windows.sh writes it)")
+        endif()
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${record} ${notices})
+    configure_file(${notices} ${CMAKE_BINARY_DIR}/licences/Qt-third-party.txt COPYONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/licences/Qt-third-party.txt DESTINATION licences)
     file(STRINGS ${record} qt_source LIMIT_COUNT 1)
     file(STRINGS ${record} qt_options REGEX "^-")
     list(JOIN qt_options "\n    " QT_OPTIONS)
@@ -112,7 +118,8 @@ Qt @QT_VERSION@: Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms\qwindows.dll
 and styles\qwindowsvistastyle.dll are the Qt toolkit, under the GNU Lesser
 General Public License version 3 (LGPL-3.0.txt, which adds its permissions to
 the GNU General Public License version 3, GPL-3.0.txt). You may replace them
-with your own build of Qt @QT_VERSION@.
+with your own build of Qt @QT_VERSION@. The third-party code in them, with its
+licences, is listed in Qt-third-party.txt.
 
 They were built, unchanged, from Debian's source package qt6-base
 @QT_DEBIAN_VERSION@ (Qt @QT_VERSION@ as Debian distributes it), which is at

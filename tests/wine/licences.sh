@@ -18,6 +18,7 @@ check_licences() {
         "gcc-runtime-library-exception-3.1.txt:$licences_source/resources/licences/gcc-runtime-library-exception-3.1.txt"
         "winpthreads.txt:$licences_source/resources/licences/winpthreads.txt"
         "SOURCES.txt:$build/licences/SOURCES.txt"
+        "Qt-third-party.txt:$build/licences/Qt-third-party.txt"
     )
     for entry in "${texts[@]}"; do
         name=${entry%%:*} source=${entry#*:}
@@ -30,6 +31,9 @@ check_licences() {
         grep -qF "${dll##*/}" "$folder/licences/SOURCES.txt" ||
             fail "licences\\SOURCES.txt does not name ${dll##*/}"
     done < <(find "$folder" -name '*.dll')
+    # The third-party code in Qt: its notices, from Qt's own source.
+    grep -qF 'FreeType' "$folder/licences/Qt-third-party.txt" ||
+        fail "licences\\Qt-third-party.txt does not have FreeType's notice"
     # Qt's source: the exact package, where it is kept, and the offer.
     grep -qE 'qt6-base=[0-9]' "$folder/licences/SOURCES.txt" ||
         fail "licences\\SOURCES.txt names no version of qt6-base"
