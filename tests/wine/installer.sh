@@ -79,17 +79,23 @@ wait_at_most "$program" 30 || fail "the installed program did not end well"
 program=
 
 # The uninstaller copies itself away and runs from there: its end is seen in
-# what it removes.
+# what it removes, the folder first and the Start-menu entry and the registry
+# keys after it; what it leaves stays, and is named once the bound is up.
+registry_left() {
+    local key
+    for key in "$uninstall_key" 'HKLM\Software\psytest'; do
+        if wine reg query "$key" >/dev/null 2>&1; then
+            echo "$key"
+        fi
+    done
+}
+nothing_left() {
+    snapshot >"$work/after.txt"
+    cmp -s "$work/before.txt" "$work/after.txt" && [[ -z "$(registry_left)" ]]
+}
 wine "$home/Uninstall.exe" /S
-wait_until 60 "the uninstaller removing $home" test ! -e "$home" ||
-    fail "the uninstaller left $home"
-snapshot >"$work/after.txt"
-if ! diff "$work/before.txt" "$work/after.txt"; then
-    fail "the uninstaller left the files above behind"
+if ! wait_until 60 "the uninstaller removing everything" nothing_left; then
+    diff "$work/before.txt" "$work/after.txt" || true
+    fail "the uninstaller left the files above behind, and in the registry: $(registry_left)"
 fi
-for key in "$uninstall_key" 'HKLM\Software\psytest'; do
-    if wine reg query "$key" >/dev/null 2>&1; then
-        fail "$key is still in the registry"
-    fi
-done
 say "installed, started, uninstalled; nothing is left"
