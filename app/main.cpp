@@ -9,10 +9,19 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = shell::answerCommandLine(argc, argv))
         return *answered;
+#ifdef Q_OS_WIN
+    // While it runs, for the uninstaller to see (cmake/Windows.cmake); the
+    // system closes it with the process.
+    CreateMutexW(nullptr, FALSE, L"psytest-running");
+#endif
     shell::QtArguments arguments(argc, argv);
     int &count = arguments.count();
     char **values = arguments.values();

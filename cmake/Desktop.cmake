@@ -146,6 +146,11 @@ function(psytest_desktop_integration target)
 
     # The home page goes into XML; the configure-time check leaves '&' possible.
     string(REPLACE "&" "&amp;" PSYTEST_HOMEPAGE "${PSYTEST_HOMEPAGE}")
+    # The maker is named by its domain, reversed: the application's id without the program.
+    string(REGEX REPLACE "\\.[^.]+$" "" PSYTEST_ORGANISATION_ID "${PSYTEST_APP_ID}")
+    string(REPLACE "&" "&amp;" PSYTEST_ORGANISATION_XML "${PSYTEST_ORGANISATION}")
+    string(REPLACE "<" "&lt;" PSYTEST_ORGANISATION_XML "${PSYTEST_ORGANISATION_XML}")
+    psytest_metainfo_releases(PSYTEST_METAINFO_RELEASES)
     psytest_screenshot_url(PSYTEST_SCREENSHOT)
     set(desktop ${CMAKE_CURRENT_BINARY_DIR}/${PSYTEST_APP_ID}.desktop)
     set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${PSYTEST_APP_ID}.metainfo.xml)

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The manual page and the changelog, as a Debian system keeps them: in
-# section 6 with the games, and compressed with gzip -9n.
+# The manual page and the changelog (from CHANGELOG.md), as a Debian system
+# keeps them: in section 6 with the games, and compressed with gzip -9n.
 function(psytest_documents target)
     if(APPLE OR NOT UNIX)
         return()
@@ -8,7 +8,8 @@ function(psytest_documents target)
     find_program(GZIP gzip REQUIRED)
     set(source ${CMAKE_CURRENT_BINARY_DIR}/changelog.txt)
     set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog)
-    configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${source} @ONLY)
+    psytest_debian_changelog(text ${PROJECT_NAME} "${PSYTEST_ORGANISATION} <${PSYTEST_EMAIL}>")
+    file(CONFIGURE OUTPUT ${source} CONTENT "@text@" @ONLY)
     set(outputs ${changelog}.gz)
     add_custom_command(OUTPUT ${changelog}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${changelog}

@@ -124,10 +124,35 @@ build_qt() {
         rm -rf "$qt"
         die "building Qt failed"
     fi
+    record_qt_source "$src"
     touch "$qt/.complete"
 }
 
+# The source package and options the cached Qt was built from, which the
+# packages name for the LGPL's sake, and the notices of the third-party code
+# in it. A Qt cached before these records were kept has options of the same
+# digest and the host's version, as it is built: its source is fetched again.
+record_qt_source() {
+    local src=$1
+    python3 scripts/qt-third-party.py "$src" "$qt/psytest-third-party.txt"
+    printf '%s\n' "qt6-base $qt_version" "${qt_options[@]}" >"$qt/psytest-source.txt"
+}
+record_cached_qt_source() {
+    local work src
+    work=$(mktemp -d "${TMPDIR:-/tmp}/psytest-qt.XXXXXX")
+    trap 'rm -rf "$work"' RETURN
+    say "recording the source of the cached Qt"
+    fetch_qt_source "$work" >"$work/fetch.log" 2>&1 || {
+        tail -n 20 "$work/fetch.log" >&2
+        die "apt-get source qt6-base=$qt_version failed"
+    }
+    src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    [[ -d "$src" ]] || die "apt-get source qt6-base=$qt_version unpacked nothing"
+    record_qt_source "$src"
+}
+
 [[ -f "$qt/.complete" ]] || build_qt
+[[ -f "$qt/psytest-source.txt" && -f "$qt/psytest-third-party.txt" ]] || record_cached_qt_source
 say "Qt for Windows: $qt"
 [[ -z "$qt_only" ]] || exit 0
 

@@ -6,6 +6,7 @@ Usage: check_installed.py CMAKE BUILD_DIR SOURCE_DIR APP_ID VERSION"""
 
 import configparser
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -63,6 +64,11 @@ def check_desktop_entry(usr, app_id):
     return program
 
 
+def appstream_version():
+    found = re.search(r"(\d+)\.(\d+)", run("appstreamcli", "--version").stdout)
+    return (int(found[1]), int(found[2])) if found else (0, 0)
+
+
 def text_by_lang(parent, tag):
     return {element.get(LANG): (element.text or "").strip() for element in parent.findall(tag)}
 
@@ -71,9 +77,18 @@ def check_metainfo(root, usr, app_id, version, program):
     path = usr / "share/metainfo" / (app_id + ".metainfo.xml")
     if not check(path.is_file(), f"no metainfo at {path}"):
         return
+    # Not one remark, even a pedantic one, but for the maker's <developer>, which the
+    # validators before AppStream 1.0 do not know (and 1.0 asks for instead of
+    # <developer_name>).
+    allowed = set() if appstream_version() >= (1, 0) else {"unknown-tag developer"}
     for command in (("validate", str(path)), ("validate-tree", str(root))):
-        result = run("appstreamcli", command[0], "--no-net", "--explain", *command[1:])
-        check(result.returncode == 0, f"appstreamcli {command[0]}:\n{result.stdout}{result.stderr}")
+        result = run("appstreamcli", command[0], "--no-net", "--pedantic", *command[1:])
+        # "I: com.example.psytest:10: unknown-tag developer": where, then the tag and its hint.
+        remarks = [found[1] for found in map(re.compile(r"\s*[EWIP]: (?:\S+: )?(.*)").match,
+                                              result.stdout.splitlines()) if found]
+        remarks = [remark for remark in remarks if remark.strip() not in allowed]
+        check(result.returncode == 0 and not remarks,
+              f"appstreamcli {command[0]} --pedantic:\n{result.stdout}{result.stderr}")
 
     component = ET.parse(path).getroot()
     check(component.get("type") == "desktop-application", "the component is no desktop application")
@@ -94,9 +109,15 @@ def check_metainfo(root, usr, app_id, version, program):
     check(images and all(image.startswith("https://") for image in images),
           f"the screenshots are {images}, expected https addresses")
     check(component.find("content_rating[@type='oars-1.1']") is not None, "no OARS content rating")
-    releases = [element.get("version") for element in component.findall("releases/release")]
-    check(releases[:1] == [version],
-          f"the newest release is {releases[:1]}, the project is {version}")
+    releases = component.findall("releases/release")
+    check([release.get("version") for release in releases[:1]] == [version],
+          f"the newest release is not the project's version {version}")
+    for release in releases:
+        check(release.findall("description/ul/li"),
+              f"release {release.get('version')} has no notes in the metainfo")
+    developers = component.findall("developer")
+    check(len(developers) == 1 and developers[0].get("id") and developers[0].findtext("name"),
+          "the metainfo names no developer with an id and a name")
 
 
 def pixels(path):
@@ -176,6 +197,7 @@ def main():
             f"usr/share/icons/hicolor/scalable/apps/{app_id}.svg",
             *(f"usr/share/icons/hicolor/{size}x{size}/apps/{app_id}.png" for size in ICON_SIZES),
             "usr/share/doc/psytest/copyright",
+            "usr/share/lintian/overrides/psytest",
         }
         installed = {str(path.relative_to(root)) for path in root.rglob("*") if not path.is_dir()}
         check(installed == expected, f"unexpected files {sorted(installed - expected)}, "

@@ -6,19 +6,17 @@
 # Usage: package.sh CMAKE CPACK BUILD_DIR EMAIL
 set -euo pipefail
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=scripts/lib.sh
+source "$here/../../scripts/lib.sh"
 if (($# != 4)); then
-    echo "usage: $0 CMAKE CPACK BUILD_DIR EMAIL" >&2
+    warn "usage: $0 CMAKE CPACK BUILD_DIR EMAIL"
     exit 2
 fi
 cmake=$1 cpack=$2 build=$3 email=$4
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly PACKAGE=psytest
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-pass() { echo "ok: $*"; }
+pass() { say "ok: $*"; }
 
 ((EUID == 0)) || fail "this test installs and purges a package: run it as root"
 for tool in apt-get dpkg dpkg-deb lintian objdump ldd file xdotool Xvfb; do
@@ -33,14 +31,14 @@ esac
 
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=120)
 work=$(mktemp -d)
+on_exit rm -rf "$work"
 installed=
-cleanup() {
+purge_if_installed() {
     if [[ -n "$installed" ]]; then
         "${apt[@]}" purge "$PACKAGE" </dev/null >/dev/null 2>&1 || true
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
+on_exit purge_if_installed
 # apt reads the package as its own unprivileged user.
 chmod 755 "$work"
 
@@ -71,12 +69,17 @@ depends_on() {
     return 1
 }
 ! depends_on fonts-arphic-uming || fail "the package depends on fonts-arphic-uming, whose face it carries"
-# Debian's own checks of a package: not one error or warning.
+# Debian's own checks of a package, pedantic and experimental ones included:
+# not one remark (the hardening of the program among them).
 # Lintian leaves a temporary file of its own behind (mldbm-elf-*): in the
 # test's folder, it goes with it.
-TMPDIR=$work lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+TMPDIR=$work lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
-pass "lintian finds no error and no warning"
+if grep -E '^[EWIPX]: ' "$work/lintian.log"; then
+    fail "lintian has the remarks above"
+fi
+pass "lintian finds nothing to remark, even pedantically"
 dpkg-deb --extract "$deb" "$work/contents"
 # Where the package puts things, as the build configured it, and the program there.
 prefix=$(sed -n 's/^set(CPACK_PACKAGING_INSTALL_PREFIX "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Waits for the program's menu window to appear, then closes it as its
 // close button would, which ends the program. Exits 0 once it was found and
-// closed, 1 if it did not appear in time. Usage: closemenu [SECONDS]
+// closed (only found, with --leave-open), 1 if it did not appear in time.
+// Usage: closemenu [SECONDS [--leave-open]]
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -30,12 +32,14 @@ BOOL CALLBACK findMenu(HWND window, LPARAM found)
 int main(int argc, char *argv[])
 {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+    const bool leaveOpen = argc > 2 && std::strcmp(argv[2], "--leave-open") == 0;
     for (int waited = 0; waited < seconds * 10; ++waited) {
         HWND menu = nullptr;
         EnumWindows(findMenu, reinterpret_cast<LPARAM>(&menu));
         if (menu) {
             std::puts("closemenu: the menu window is on screen");
-            PostMessageW(menu, WM_CLOSE, 0, 0);
+            if (!leaveOpen)
+                PostMessageW(menu, WM_CLOSE, 0, 0);
             return 0;
         }
         Sleep(100);
