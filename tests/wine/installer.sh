@@ -24,6 +24,8 @@ program=
 stop_program() { stop_child "$program"; }
 on_exit stop_program
 
+# A package of an earlier version may still be there: this one is the only one.
+rm -f "$build"/package/psytest-*-windows-x64.exe
 (cd "$build" && "$cpack" -G NSIS -B "$build/package")
 installer=$(ls "$build"/package/psytest-*-windows-x64.exe)
 unset WINEPATH

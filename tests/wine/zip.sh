@@ -22,6 +22,8 @@ program=
 stop_program() { stop_child "$program"; }
 on_exit stop_program
 
+# A package of an earlier version may still be there: this one is the only one.
+rm -f "$build"/package/psytest-*-windows-x64.zip
 (cd "$build" && "$cpack" -G ZIP -B "$build/package")
 zip=$(ls "$build"/package/psytest-*-windows-x64.zip)
 unzip -q "$zip" -d "$work"
