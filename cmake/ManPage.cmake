@@ -92,7 +92,16 @@ else()
     # Chinese shows only on a device that has its characters: man under a
     # UTF-8 locale. Elsewhere (LANG=C, man -t) troff would warn of every
     # character and print none: the page reads as the English one there.
+    # groff's macros for a page under a Chinese locale name no manual for
+    # the heading's centre, and warn: the page names its own, in the
+    # device's language too.
+    if(NOT SECTION EQUAL 6)
+        message(FATAL_ERROR "no manual's title for section ${SECTION}")
+    endif()
+    string(REGEX REPLACE "\n$" " \"\\\\*[psytest-manual]\"\n" heading "${heading}")
     file(WRITE "${OUTPUT}" "'\\\" -*- coding: UTF-8 -*-
+.ie '\\*[.T]'utf8' .ds psytest-manual 遊戲手冊
+.el .ds psytest-manual Games Manual
 ${heading}.ie '\\*[.T]'utf8' \\{\\
 ${translated}.\\}
 .el \\{\\

@@ -4,7 +4,8 @@
 # the Chinese one under a Chinese UTF-8 locale, where its text shows, and
 # under LANG=C, where it reads as the English one. Any word on stderr (troff's
 # "can't find special character", man's own) fails, as does a page without
-# its text. Usage: manpages.sh ENGLISH_PAGE CHINESE_PAGE
+# its text; troff's warnings are on, as lintian has them (a macro that is not
+# there among them). Usage: manpages.sh ENGLISH_PAGE CHINESE_PAGE
 set -uo pipefail
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
@@ -37,7 +38,7 @@ read_page() {
     local page=$1 locale=$2 text=$3
     env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u MANPAGER -u PAGER -u MANOPT \
         ${locales:+LOCPATH="$locales"} LANG="$locale" MANWIDTH=80 \
-        man -l "$page" >"$work/out" 2>"$work/err"
+        man --warnings -l "$page" >"$work/out" 2>"$work/err"
     local status=$?
     if ((status != 0)) || [[ -s "$work/err" ]] || ! grep -qF -- "$text" "$work/out"; then
         warn "FAIL: man -l $(basename "$(dirname "$page")")/$(basename "$page") under LANG=$locale" \
@@ -51,6 +52,22 @@ read_page() {
     say "man -l reads $(basename "$page") under LANG=$locale"
 }
 
+# check_page PAGE: troff has nothing to say of PAGE as lintian runs it:
+# UTF-8 output, no locale but C.UTF-8, every warning on.
+check_page() {
+    env -i PATH="$PATH" LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=120 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$1" >/dev/null 2>"$work/err"
+    if [[ -s "$work/err" ]]; then
+        warn "FAIL: troff warns of $(basename "$(dirname "$1")")/$(basename "$1"):"
+        head -n 20 "$work/err" >&2
+        failures=$((failures + 1))
+        return
+    fi
+    say "troff has nothing to say of $(basename "$1") as lintian runs it"
+}
+
+check_page "$english_page"
+check_page "$chinese_page"
 read_page "$english_page" C "$english"
 read_page "$chinese_page" "$chinese_locale" "$chinese"
 read_page "$chinese_page" C "$english"
