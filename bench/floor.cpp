@@ -142,10 +142,9 @@ Built build(const tk::WindowDesign &design)
 {
     Built built {};
     const bool fixed = design.border == tk::BorderStyle::FixedDialog;
-    built.window = fixed ? new QWidget(nullptr,
-                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-                         : new QWidget;
+    const Qt::WindowFlags fixedDialog = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+        | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    built.window = fixed ? new QWidget(nullptr, fixedDialog) : new QWidget;
     built.window->setWindowTitle(qText(design.caption));
     built.window->setGeometry(tk::pixels(design.left), tk::pixels(design.top),
         tk::pixels(design.width), tk::pixels(design.height));
