@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Builds tests/face_cmake in WORK (cmake -P): the face is cut at build time,
+# Builds tests/face_cmake in a folder under WORK (cmake -P): the face is cut at build time,
 # again when a page's text changes, and not again when nothing did.
 #   -DSOURCE=the tree -DMODEL_PROGRAM=psytest-model -DWORK=folder -DGENERATOR=name
 cmake_minimum_required(VERSION 3.25)
 
-file(REMOVE_RECURSE ${WORK})
+# A folder of this run's own: two suites on one build tree run it at once.
+string(RANDOM LENGTH 10 run)
+set(WORK ${WORK}/${run})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${MODEL_PROGRAM} OUTPUT_FILE ${WORK}/model.json
     RESULT_VARIABLE status TIMEOUT 60)
@@ -69,3 +71,4 @@ if(new_menu STREQUAL menu OR EXISTS ${WORK}/build/site/${menu})
     message(FATAL_ERROR "the menu's piece is still ${menu} after the page's texts grew")
 endif()
 message(STATUS "cut at build time: ${first}; again as ${second_cut}")
+file(REMOVE_RECURSE ${WORK})
