@@ -110,7 +110,7 @@ QString platformFailure(const Session &session, bool chinese)
         missing = (chinese ? u"平台「%1」無法啟動"_s : u"the platform \"%1\" cannot start"_s)
                       .arg(QString::fromLocal8Bit(asked));
     } else if (session.x11Display.isEmpty() && session.waylandDisplay.isEmpty()) {
-        missing = chinese ? u"沒有顯示器：DISPLAY 與 WAYLAND_DISPLAY 都未設定"_s
+        missing = chinese ? u"沒有可用的顯示伺服器：DISPLAY 與 WAYLAND_DISPLAY 都未設定"_s
                           : u"no display: neither DISPLAY nor WAYLAND_DISPLAY is set"_s;
     } else {
         QStringList displays;
@@ -119,7 +119,7 @@ QString platformFailure(const Session &session, bool chinese)
         if (!session.waylandDisplay.isEmpty())
             displays.append(
                 u"WAYLAND_DISPLAY=%1"_s.arg(QString::fromLocal8Bit(session.waylandDisplay)));
-        missing = (chinese ? u"無法連上顯示器（%1）"_s : u"no display can be reached (%1)"_s)
+        missing = (chinese ? u"無法連上顯示伺服器（%1）"_s : u"no display can be reached (%1)"_s)
                       .arg(displays.join(u", "_s));
     }
 #ifdef Q_OS_WIN

@@ -92,13 +92,13 @@ private slots:
             << u"no display: neither DISPLAY nor WAYLAND_DISPLAY is set"_s;
         QTest::newRow("no display at all, in Chinese")
             << QByteArray() << QByteArray() << QByteArray() << plain << true
-            << u"沒有顯示器：DISPLAY 與 WAYLAND_DISPLAY 都未設定"_s;
+            << u"沒有可用的顯示伺服器：DISPLAY 與 WAYLAND_DISPLAY 都未設定"_s;
         QTest::newRow("an X display out of reach")
             << QByteArray() << QByteArray() << QByteArray(":99") << plain << false
             << u"no display can be reached (DISPLAY=:99)"_s;
         QTest::newRow("both out of reach")
             << QByteArray() << QByteArray("wayland-9") << QByteArray(":99") << plain << true
-            << u"無法連上顯示器（DISPLAY=:99, WAYLAND_DISPLAY=wayland-9）"_s;
+            << u"無法連上顯示伺服器（DISPLAY=:99, WAYLAND_DISPLAY=wayland-9）"_s;
         QTest::newRow("the variable's platform")
             << QByteArray("nonsense") << QByteArray() << QByteArray(":0") << plain << false
             << u"the platform \"nonsense\" cannot start"_s;
