@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Times the program's start-up, window switching and memory against the bare-Qt
 # floor, under Xvfb (xcb) and on the offscreen platform, and writes the results
 # to docs/performance.md. Installs what is missing and builds in Release first.

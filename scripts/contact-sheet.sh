@@ -8,7 +8,7 @@
 # the e2e test (ctest --test-dir BUILD_DIR -R '^e2e$').
 set -euo pipefail
 
-# shellcheck source=SCRIPTDIR/lib.sh
+# shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash source-path=SCRIPTDIR
+# shellcheck shell=bash
 # The Debian 13 (trixie) chroot of scripts/test-debian13.sh, made with
 # mmdebstrap from the Debian archive that this machine's apt uses, with the
 # Debian column of scripts/packages.txt and packages-ci.txt. Sourced, as root,

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Makes the desktop know a program run from a build tree by its own name and
 # icon: its desktop entry, with Exec= pointing into the build, and its icons,
 # where the desktop looks for the user's own ($XDG_DATA_HOME, by default

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Looks for what the project needs and installs what is missing.
 # Usage: install-packages.sh WHO [--check] [--run] --needs LIST...   (lists as scripts/packages.txt)
 #        install-packages.sh WHO --list FAMILY [--run] LIST...

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Installs what the machine is missing (with apt-get on Debian and Ubuntu;
 # elsewhere it says what to install), then configures and builds.
 # Usage: setup.sh [run|test]   run: what building and starting the program

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # A long soak of random user actions over every window of the program.
 # Usage: scripts/soak.sh [actions] [seed]      (defaults: 1000000 actions, seed 1)
 # The actions are split over one process per core (PSYTEST_SOAK_JOBS to

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Runs the whole suite many times where a false failure shows: RUNS times
 # (default 12) beside a CPU hog on every core, then twice at once, each run
 # pinned to two cores of its own (two suites on one build tree, each as on a

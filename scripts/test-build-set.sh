@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Proves the marks of scripts/packages.txt: in a clean Debian root that has
 # only the packages of the lines marked "build" and "run" (made with
 # mmdebstrap, minbase, without recommended packages), scripts/run.sh with

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Runs the test suite (scripts/test.sh with CI=true: the package test and the
 # sanitizer pass included) inside a Debian 13 (trixie) chroot, made with
 # mmdebstrap (scripts/debian13-chroot.sh). Needs root: it makes the root and

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Builds what is needed, then runs the whole test suite (the preset "default",
 # or "ci" with CI=true). With CI=true (or PSYTEST_SANITIZE=ON) the suite then
 # runs a second time, built with the address and undefined-behaviour

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Builds the program for the browser and writes a static site to
 # build-web/site/: the windows' code compiled to WebAssembly with Debian's
 # emscripten, drawing into the page's own elements (toolkit/document/). It

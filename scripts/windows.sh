@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck source-path=SCRIPTDIR
 # Builds the program for 64-bit Windows on Debian with mingw-w64, tests it under
 # Wine and makes a portable zip and an installer, all in build-windows/.
 #

@@ -7,7 +7,7 @@
 # its text; troff's warnings are on, as lintian has them (a macro that is not
 # there among them). Usage: manpages.sh ENGLISH_PAGE CHINESE_PAGE
 set -uo pipefail
-# shellcheck source=scripts/lib.sh
+# shellcheck source=../scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 english_page=$1 chinese_page=$2

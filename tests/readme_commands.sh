@@ -11,7 +11,7 @@
 # Usage: readme_commands.sh TREE [COMMAND...]   COMMANDs the README must name
 set -euo pipefail
 
-# shellcheck source=SCRIPTDIR/../scripts/lib.sh
+# shellcheck source=../scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 tree=$(cd "$1" && pwd)

@@ -8,7 +8,7 @@
 # shellcheck disable=SC2016
 set -euo pipefail
 
-# shellcheck source=SCRIPTDIR/../scripts/lib.sh
+# shellcheck source=../scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 checker=$1/tests/readme_commands.sh

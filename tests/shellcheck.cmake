@@ -2,7 +2,8 @@
 # Runs shellcheck over every shell script of TREE that git tracks: the files
 # named *.sh, .ci/run, and any other whose first line starts bash or sh. Any
 # finding, at shellcheck's default severity, fails. Sourced files are
-# followed, found from the folder of the script that sources them.
+# followed, found from the folder of the script that sources them
+# (.shellcheckrc).
 # Usage: cmake -DSHELLCHECK=shellcheck -DTREE=DIR -P shellcheck.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,7 +28,7 @@ if(NOT scripts)
     message(FATAL_ERROR "no shell scripts found in ${TREE}")
 endif()
 
-execute_process(COMMAND ${SHELLCHECK} --external-sources --source-path=SCRIPTDIR --format=gcc ${scripts}
+execute_process(COMMAND ${SHELLCHECK} --format=gcc ${scripts}
     WORKING_DIRECTORY "${TREE}" RESULT_VARIABLE result OUTPUT_VARIABLE found ERROR_VARIABLE said)
 list(LENGTH scripts checked)
 if(NOT result EQUAL 0 OR found OR said)

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib.sh
+# shellcheck source=../../scripts/lib.sh
 source "$here/../../scripts/lib.sh"
 if (($# != 4)); then
     warn "usage: $0 CMAKE CPACK BUILD_DIR EMAIL"

@@ -10,11 +10,11 @@ set -euo pipefail
 cpack=$1 build=$2 closemenu=$3
 here=$(dirname "${BASH_SOURCE[0]}")
 who=zip
-# shellcheck source=scripts/lib.sh
+# shellcheck source=../../scripts/lib.sh
 source "$here/../../scripts/lib.sh"
-# shellcheck source=tests/e2e/lib.sh
+# shellcheck source=../e2e/lib.sh
 source "$here/../e2e/lib.sh"
-# shellcheck source=tests/wine/licences.sh
+# shellcheck source=licences.sh
 source "$here/licences.sh"
 work=$(mktemp -d)
 on_exit rm -rf "$work"
