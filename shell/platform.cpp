@@ -38,18 +38,9 @@ bool isPlatformOption(const QByteArray &argument)
     return argument == "-platform" || argument == "--platform";
 }
 
-// Qt reads "-platform NAME" and "--platform NAME" before anything else.
-[[maybe_unused]] bool asksForPlatform(const QByteArrayList &arguments)
-{
-    for (qsizetype index = 1; index < arguments.size(); ++index) {
-        if (isPlatformOption(arguments[index]))
-            return true;
-    }
-    return false;
-}
-
-// The platform the user named: the last on the command line, which Qt takes,
-// else the variable's.
+// The platform the user named: the last "-platform NAME" or "--platform
+// NAME" on the command line, which Qt takes before anything else, else the
+// variable's.
 QByteArray askedPlatform(const Session &session)
 {
     QByteArray asked = session.askedPlatform;
@@ -172,7 +163,7 @@ QByteArray preferredPlatform(const Session &session)
     Q_UNUSED(session)
     return {};
 #else
-    if (!session.askedPlatform.isEmpty() || asksForPlatform(session.arguments))
+    if (!askedPlatform(session).isEmpty())
         return {};
     if (session.waylandDisplay.isEmpty() || session.x11Display.isEmpty())
         return {};
