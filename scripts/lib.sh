@@ -58,6 +58,13 @@ wait_until() {
     done
 }
 
+# build_preset: the preset of build/, "ci" under CI=true (warnings as errors;
+# CI machines are throw-away, so the package test may install there), else
+# "default".
+build_preset() {
+    if [[ "${CI:-}" == true ]]; then echo ci; else echo default; fi
+}
+
 # every_core: builds and suites take one job per core, unless CMake's and
 # CTest's own CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL say
 # otherwise (CMakePresets.json leaves the number to them).

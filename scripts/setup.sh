@@ -12,12 +12,10 @@ source scripts/lib.sh
 every_core
 purpose=${1:-test}
 
-# What is missing of the project's needs; CI also needs its own few, and
-# builds with the preset "ci" (CI machines are throw-away, so the package
-# test may install there).
-lists=(scripts/packages.txt) preset=default
+# What is missing of the project's needs; CI also needs its own few.
+lists=(scripts/packages.txt) preset=$(build_preset)
 if [[ "${CI:-}" == true ]]; then
-    lists+=(scripts/packages-ci.txt) preset=ci
+    lists+=(scripts/packages-ci.txt)
 fi
 configure=(cmake --preset "$preset")
 case $purpose in

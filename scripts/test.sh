@@ -13,11 +13,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/lib.sh
 every_core
 bash scripts/setup.sh test
-preset=default
-[[ "${CI:-}" != true ]] || preset=ci
-
 status=0
-ctest --preset "$preset" "$@" || status=$?
+ctest --preset "$(build_preset)" "$@" || status=$?
 
 sanitize=${PSYTEST_SANITIZE:-$([[ "${CI:-}" == true ]] && echo ON || echo OFF)}
 if [[ "$sanitize" == ON ]]; then
